@@ -1,0 +1,41 @@
+# Quillory: the two commands a new machine needs are `make play` and `make test`.
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+GAME  = build/release/quillory
+.PHONY: deps play test test-dev test-asan bench fuzz build-dev build-asan build-release clean
+
+deps:
+	@scripts/install-deps.sh
+
+build-dev: deps
+	@cmake --preset dev >/dev/null
+	@cmake --build --preset dev -j $(JOBS)
+
+build-asan: deps
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan -j $(JOBS)
+
+build-release: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS)
+
+play: build-release
+	@scripts/play.sh $(GAME) $(ARGS)
+
+test-dev: build-dev
+	@ctest --preset dev -j $(JOBS)
+
+test-asan: build-asan
+	@ctest --preset asan -j $(JOBS)
+
+# The whole suite, in the plain build and again under the sanitizers.
+test: test-dev test-asan
+
+bench: build-release
+	@scripts/bench.sh build/release
+
+fuzz: deps
+	@QUILLORY_EXTRA_PACKAGES="clang libclang-rt-14-dev" scripts/install-deps.sh
+	@scripts/fuzz.sh
+
+clean:
+	rm -rf build

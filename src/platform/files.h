@@ -1,0 +1,47 @@
+#pragma once
+// Files as the game sees them: the persistent data folder, plain file writes, and the packaged assets.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Backend-specific access to files. Desktop and headless read assets from a folder; an Android
+// build reads them from the package through SDL's file layer.
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  // The application's writable folder that outlives runs (no trailing slash).
+  virtual std::string PersistentDataPath() const = 0;
+  // Reads a packaged asset by its relative address ("ab.db", "levels/beginner.json"); nullopt when absent.
+  virtual std::optional<Bytes> ReadAsset(const std::string& address) const = 0;
+
+  // Plain file operations on real paths.
+  virtual bool Exists(const std::string& path) const;
+  virtual std::optional<Bytes> ReadAllBytes(const std::string& path) const;
+  // Writes the whole file; false (and a log line) when it cannot.
+  virtual bool WriteAllBytes(const std::string& path, const Bytes& bytes);
+  // Writes to a temporary file beside the path, flushes it to disk and renames it into place,
+  // so a crash never leaves a partial file at the path.
+  virtual bool WriteAllBytesAtomic(const std::string& path, const Bytes& bytes);
+  virtual bool Remove(const std::string& path);
+  virtual bool Rename(const std::string& from, const std::string& to);
+};
+
+// Assets from a folder on disk, persistent data in another folder (created when missing).
+class FolderFileSystem : public FileSystem {
+ public:
+  FolderFileSystem(std::string assetsFolder, std::string persistentFolder);
+  std::string PersistentDataPath() const override { return persistent_; }
+  std::optional<Bytes> ReadAsset(const std::string& address) const override;
+  const std::string& AssetsFolder() const { return assets_; }
+
+ private:
+  std::string assets_;
+  std::string persistent_;
+};
+
+}  // namespace engine
