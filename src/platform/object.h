@@ -87,6 +87,7 @@ class Transform {
 
  private:
   friend class GameObject;
+  friend class Scene;
   GameObject* owner_;
   Vec3 localPosition_{0, 0, 0};
   Quat localRotation_{1, 0, 0, 0};
@@ -193,6 +194,7 @@ class GameObject {
 
  private:
   friend class Scene;
+  friend class Transform;
   void Attach(std::unique_ptr<Component> c);
   void PropagateActive(bool parentActive);
   void SetActiveInHierarchy(bool now);
@@ -221,5 +223,8 @@ Ref<T>::Ref(T* target) : target_(target) {
 }
 
 using ObjectRef = Ref<GameObject>;
+
+// Objects alive in this process (all engines), for leak checks in tests and the soak run.
+size_t LiveGameObjectCount();
 
 }  // namespace engine

@@ -1,0 +1,64 @@
+#pragma once
+// Shared assets: textures with pixel writes, sprites, materials and audio clips.
+// Assets are shared by pointer and compared by identity: two sprites are the same sprite only
+// when they are the same object.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace engine {
+
+// An RGBA texture the game can write pixels into. Pixel writes wrap around (the texture repeats).
+class Texture {
+ public:
+  Texture(std::string name, int width, int height, Color fill = Color::White());
+  const std::string& Name() const { return name_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  void SetPixel(int x, int y, Color c);
+  Color GetPixel(int x, int y) const;
+  // Publishes the pixel writes to the renderer (bumps Version()).
+  void Apply() { ++version_; }
+  std::uint64_t Version() const { return version_; }
+  // Rows top to bottom, 4 bytes a pixel, RGBA.
+  const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
+  std::vector<std::uint8_t>& MutablePixels() { return pixels_; }
+
+ private:
+  size_t Offset(int x, int y) const;
+  std::string name_;
+  int width_, height_;
+  std::vector<std::uint8_t> pixels_;
+  std::uint64_t version_ = 1;
+};
+
+// A picture drawn by images and sprite renderers. `border` > 0 draws it nine-sliced, so rounded
+// boxes stay crisp at any size.
+struct Sprite {
+  std::string name;
+  std::shared_ptr<Texture> texture;
+  int border = 0;  // in texture pixels
+};
+using SpritePtr = std::shared_ptr<const Sprite>;
+
+// A renderer's material: colour, main texture and its tiling.
+struct Material {
+  std::string shader = "Default";
+  Color color = Color::White();
+  std::shared_ptr<Texture> mainTexture;
+  Vec2 mainTextureScale{1, 1};  // tiling
+};
+
+// Mono 16-bit PCM.
+struct AudioClip {
+  std::string name;
+  int sampleRate = 44100;
+  std::vector<std::int16_t> samples;
+  double Length() const { return sampleRate > 0 ? static_cast<double>(samples.size()) / sampleRate : 0.0; }
+};
+using AudioClipPtr = std::shared_ptr<const AudioClip>;
+
+}  // namespace engine

@@ -1,0 +1,155 @@
+#pragma once
+// The engine: one frame loop over the running scenes and the services the game reaches.
+//
+// Frame order, the same for every backend:
+//   clock -> input (UI presses, focus) -> physics contacts -> Start hooks -> Update ->
+//   delayed calls due -> routines due -> animations -> render -> destroy queue -> pending scene load
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/files.h"
+#include "platform/input.h"
+#include "platform/physics.h"
+#include "platform/scene.h"
+#include "platform/services.h"
+#include "platform/time.h"
+
+namespace engine {
+
+class Animator;
+class Canvas;
+class Renderer;
+class KeyValueStore;
+class Behaviour;
+class Button;
+class PointerArea;
+
+// What a backend hands the engine. Missing pieces get silent stand-ins.
+struct EngineServices {
+  std::unique_ptr<FileSystem> files;
+  std::unique_ptr<KeyValueStore> store;
+  std::unique_ptr<AudioDevice> audio;
+  std::unique_ptr<AdvertService> adverts;
+  std::unique_ptr<Shell> shell;
+  std::unique_ptr<AndroidBridge> bridge;
+  std::uint64_t randomSeed = 0x5eed;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineServices services);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine whose frame is running (or the last one made); asserts when there is none.
+  static Engine& Current();
+  static Engine* CurrentOrNull();
+  void MakeCurrent();
+
+  // --- the frame ---
+  void QueueInput(const InputEvent& e) { pendingInput_.push_back(e); }
+  void Tick(double unscaledSeconds);
+  void SetRenderer(Renderer* r) { renderer_ = r; }
+  bool QuitRequested() const { return quitRequested_; }
+  void RequestQuit() { quitRequested_ = true; }
+
+  // --- scenes by number ---
+  void RegisterScene(int number, std::string name, SceneBuilder builder);
+  // Replaces the running scene at the end of this frame; an unknown number logs and does nothing.
+  void LoadScene(int number);
+  // Loads at the end of the next frame; the flag turns true when the new scene runs.
+  std::shared_ptr<AsyncOperation> LoadSceneAsync(int number);
+  // Loads a scene now, outside any frame (start-up and tests).
+  void LoadSceneNow(int number);
+  Scene* ActiveScene() const { return active_.get(); }
+  // Objects marked to outlive loads live here.
+  Scene& PersistentScene() { return *persistent_; }
+  void DontDestroyOnLoad(GameObject& object);
+  bool HasScene(int number) const { return builders_.count(number) > 0; }
+  int PendingSceneLoad() const { return pendingLoad_; }
+
+  // --- finding objects in the running scenes (active scene first) ---
+  GameObject* Find(std::string_view name) const;
+  GameObject* FindWithTag(std::string_view tag) const;
+  std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
+  GameObject* Clone(const GameObject& original);
+  void Destroy(GameObject* object);
+  Camera* MainCamera() const;
+
+  // --- delayed calls by operation name (scaled time), keyed by owner ---
+  void Invoke(Behaviour& owner, std::string_view operation, double seconds);
+  void CancelInvokes(const Behaviour& owner, std::string_view operation = {});
+  bool IsInvoking(const Behaviour& owner, std::string_view operation) const;
+  size_t PendingCallCount() const { return calls_.size(); }
+  // A task on the main loop after `seconds` of real time (backend callbacks such as advert results).
+  void Post(std::function<void()> task, double seconds = 0);
+
+  // --- services ---
+  Clock& Time() { return clock_; }
+  const Clock& Time() const { return clock_; }
+  Input& GetInput() { return input_; }
+  Physics& GetPhysics() { return physics_; }
+  AudioSystem& Audio() { return audio_; }
+  KeyValueStore& Store() { return *services_.store; }
+  FileSystem& Files() { return *services_.files; }
+  AdvertService& Adverts() { return *services_.adverts; }
+  Shell& GetShell() { return *services_.shell; }
+  AndroidBridge& Bridge() { return *services_.bridge; }
+  Random& GetRandom() { return random_; }
+
+  // Engine-internal registries of active components.
+  void RegisterCanvas(Canvas* c, bool active);
+  void RegisterAnimator(Animator* a, bool active);
+  const std::vector<Canvas*>& Canvases() const { return canvases_; }
+  size_t LiveObjectCount() const;
+
+ private:
+  struct DelayedCall {
+    Ref<Behaviour> owner;
+    std::string operation;
+    std::int64_t dueTicks;
+    std::uint64_t seq;
+  };
+  struct PostedTask {
+    std::function<void()> task;
+    std::int64_t dueTicks;
+    std::uint64_t seq;
+  };
+  void DispatchPointer();
+  void RunDelayedCalls();
+  void RunAnimations();
+  void SwitchScene(int number);
+  void SyncRoutineClock();
+
+  EngineServices services_;
+  Clock clock_;
+  Input input_;
+  Physics physics_;
+  AudioSystem audio_;
+  Random random_;
+  std::vector<InputEvent> pendingInput_;
+  std::map<int, std::pair<std::string, SceneBuilder>> builders_;
+  std::unique_ptr<Scene> persistent_;
+  std::unique_ptr<Scene> active_;
+  int pendingLoad_ = -1;
+  int asyncLoad_ = -1;
+  std::uint64_t asyncRequestFrame_ = 0;
+  std::shared_ptr<AsyncOperation> asyncOp_;
+  std::vector<DelayedCall> calls_;
+  std::vector<PostedTask> tasks_;
+  std::uint64_t seq_ = 0;
+  std::vector<Canvas*> canvases_;
+  std::vector<Animator*> animators_;
+  Renderer* renderer_ = nullptr;
+  bool quitRequested_ = false;
+  // The UI element holding the current press.
+  Ref<GameObject> pressedUi_;
+  Ref<GameObject> dragTarget_;
+};
+
+}  // namespace engine
