@@ -1,0 +1,55 @@
+#pragma once
+// The game's look and sound: named sprites drawn by our own code, the palette and the synthesised
+// sounds. The same name always returns the same asset, so sprites can be compared by identity
+// (a box shows the filled sprite exactly when its sprite is Sprite("box_filled")).
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "platform/assets.h"
+#include "platform/math.h"
+
+namespace scenes {
+
+struct Palette {
+  engine::Color background = engine::Color::Rgb(28, 34, 64);
+  engine::Color backgroundTop = engine::Color::Rgb(52, 72, 140);
+  engine::Color panel = engine::Color::Rgb(246, 242, 232);
+  engine::Color panelText = engine::Color::Rgb(40, 40, 56);
+  engine::Color accent = engine::Color::Rgb(255, 178, 62);
+  engine::Color accentDark = engine::Color::Rgb(204, 120, 30);
+  engine::Color text = engine::Color::Rgb(250, 250, 255);
+  engine::Color textDim = engine::Color::Rgb(190, 196, 220);
+  engine::Color boxEmpty = engine::Color::Rgb(236, 238, 248);
+  engine::Color boxFilled = engine::Color::Rgb(255, 196, 92);
+  engine::Color letter = engine::Color::Rgb(44, 48, 80);
+  engine::Color link = engine::Color::Rgb(255, 140, 60);
+  engine::Color error = engine::Color::Rgb(232, 72, 72);
+  engine::Color locked = engine::Color::Rgb(120, 126, 150);
+  engine::Color diamond = engine::Color::Rgb(90, 210, 250);
+};
+
+class Theme {
+ public:
+  static Theme& Get();
+
+  // A named sprite; an unknown name logs one line and gets a plain white square of that name.
+  engine::SpritePtr Sprite(const std::string& name);
+  // A named sound: "click", "wordclick", "buzzer", "boxfill", "levelcomplete", "music".
+  engine::AudioClipPtr Clip(const std::string& name);
+  const Palette& Colors() const { return palette_; }
+  // Folder of the shipped fonts, relative to the assets folder.
+  static constexpr const char* kFont = "fonts/DejaVuSans.ttf";
+  static constexpr const char* kBoldFont = "fonts/DejaVuSans-Bold.ttf";
+
+ private:
+  Theme() = default;
+  engine::SpritePtr Make(const std::string& name);
+  engine::AudioClipPtr MakeClip(const std::string& name);
+  Palette palette_;
+  std::mutex mutex_;
+  std::map<std::string, engine::SpritePtr> sprites_;
+  std::map<std::string, engine::AudioClipPtr> clips_;
+};
+
+}  // namespace scenes
