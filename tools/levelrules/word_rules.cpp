@@ -1,0 +1,152 @@
+#include "word_rules.h"
+
+#include <fstream>
+
+namespace content {
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+std::string Upper(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+std::optional<std::set<std::string>> LoadWordSet(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) return std::nullopt;
+  std::set<std::string> words;
+  std::string line;
+  while (std::getline(in, line)) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.pop_back();
+    if (line.empty() || line[0] == '#') continue;
+    words.insert(line);
+  }
+  return words;
+}
+
+BlockList::BlockList(std::set<std::string> tier1, std::set<std::string> tier2, std::set<std::string> allowed)
+    : tier1_(std::move(tier1)), tier2_(std::move(tier2)), allowed_(std::move(allowed)) {}
+
+namespace {
+// Endings that make an inflection or a plain derivation of a stem.
+const char* const kEndings[] = {"", "s", "es", "ed", "d", "ing", "er", "ers", "y", "ier", "iest", "ies",
+                                "ish", "in", "ings"};
+
+bool IsForm(std::string_view word, std::string_view stem) {
+  if (word.size() < stem.size()) return false;
+  for (const char* e : kEndings) {
+    const std::string ending(e);
+    if (word == std::string(stem) + ending) return true;
+    // Doubled final consonant: "slut" -> "slutty", "fag" -> "faggot" is its own stem.
+    if (!ending.empty() && !stem.empty() && word == std::string(stem) + stem.back() + ending) return true;
+    // Final y to i: "titty" -> "titties"; final e dropped: "whore" -> "whoring".
+    const bool vowelEnding = !ending.empty() && std::string_view("aeiouy").find(ending[0]) != std::string_view::npos;
+    if (vowelEnding && stem.size() > 1 && (stem.back() == 'y' || stem.back() == 'e') &&
+        word == std::string(stem.substr(0, stem.size() - 1)) + (stem.back() == 'y' ? "i" : "") + ending)
+      return true;
+  }
+  return false;
+}
+}  // namespace
+
+bool BlockList::MatchesStem(std::string_view word, const std::set<std::string>& stems) const {
+  for (const auto& stem : stems)
+    if (IsForm(word, stem)) return true;
+  return false;
+}
+
+int BlockList::Tier(std::string_view word, const std::set<std::string>* dictionary) const {
+  const std::string w = Lower(word);
+  if (allowed_.count(w)) return 0;
+  if (MatchesStem(w, tier1_)) return 1;
+  if (dictionary) {
+    // Compounds: "bullshit", "shithead". Both halves must be real, the other half 3+ letters.
+    for (std::size_t split = 3; split + 3 <= w.size(); ++split) {
+      const std::string head = w.substr(0, split), tail = w.substr(split);
+      if ((dictionary->count(head) && MatchesStem(tail, tier1_)) || (dictionary->count(tail) && MatchesStem(head, tier1_)))
+        return 1;
+    }
+  }
+  if (MatchesStem(w, tier2_)) return 2;
+  return 0;
+}
+
+std::optional<Category> CategoryFromName(std::string_view name) {
+  if (name == "beginner") return Category::Beginner;
+  if (name == "intermediate") return Category::Intermediate;
+  if (name == "advanced") return Category::Advanced;
+  return std::nullopt;
+}
+
+const char* CategoryName(Category category) {
+  switch (category) {
+    case Category::Beginner: return "beginner";
+    case Category::Intermediate: return "intermediate";
+    case Category::Advanced: return "advanced";
+  }
+  return "?";
+}
+
+const CategoryRules& RulesFor(Category category) {
+  static const CategoryRules beginner{45, 4, 4, 6, false, 20};
+  static const CategoryRules intermediate{32, 5, 6, 9, true, 35};
+  static const CategoryRules advanced{42, 6, 9, 14, true, 40};
+  switch (category) {
+    case Category::Beginner: return beginner;
+    case Category::Intermediate: return intermediate;
+    case Category::Advanced: return advanced;
+  }
+  return beginner;
+}
+
+std::optional<WordLists> WordLists::Load(const std::string& folder, std::vector<std::string>& errors) {
+  WordLists lists;
+  auto need = [&](const char* name) -> std::set<std::string> {
+    auto set = LoadWordSet(folder + "/" + name);
+    if (!set) {
+      errors.push_back(folder + "/" + name + ": cannot be read");
+      return {};
+    }
+    return *set;
+  };
+  lists.dictionary = need("words.txt");
+  lists.obscure = need("obscure-words.txt");
+  lists.blocks = BlockList(need("blocked-tier1.txt"), need("blocked-tier2.txt"), need("blocked-allow.txt"));
+  for (const auto& line : need("common.txt")) {
+    auto space = line.find(' ');
+    if (space == std::string::npos) {
+      errors.push_back(folder + "/common.txt: line \"" + line + "\" is not \"word size\"");
+      continue;
+    }
+    lists.commonSize[line.substr(0, space)] = std::stoi(line.substr(space + 1));
+  }
+  std::ifstream version(folder + "/content-version.txt");
+  std::string line;
+  while (std::getline(version, line))
+    if (!line.empty() && line[0] != '#') lists.contentVersion = std::atoi(line.c_str());
+  if (lists.contentVersion <= 0) errors.push_back(folder + "/content-version.txt: no positive version number");
+  if (!errors.empty()) return std::nullopt;
+  return lists;
+}
+
+std::string WordLists::AnswerProblem(std::string_view word, Category category) const {
+  const std::string w = Lower(word);
+  if (!dictionary.count(w)) return "not in the dictionary";
+  if (int tier = blocks.Tier(w, &dictionary); tier != 0) return "on the tier-" + std::to_string(tier) + " block list";
+  if (obscure.count(w)) return "on the obscure-word list";
+  auto it = commonSize.find(w);
+  const int limit = RulesFor(category).commonSize;
+  if (it == commonSize.end() || it->second > limit)
+    return "not common enough for " + std::string(CategoryName(category)) + " (needs size " + std::to_string(limit) +
+           " or below)";
+  return {};
+}
+
+}  // namespace content

@@ -1,0 +1,64 @@
+#pragma once
+// The word lists behind the dictionary and the levels, and the rules that pick answer words.
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace content {
+
+// Reads a list of lower-case words, one a line; blank lines and lines starting with '#' are skipped.
+// nullopt when the file cannot be read.
+std::optional<std::set<std::string>> LoadWordSet(const std::string& path);
+
+// Two tiers of offensive stems. A word is blocked when it is a stem or one of its inflections
+// (plural, -ed, -ing, -er, -y ..., with doubled final consonants and y->i), and, for tier 1,
+// also a compound made of a dictionary word and such a form. Words on the allow-list never are.
+class BlockList {
+ public:
+  BlockList() = default;
+  BlockList(std::set<std::string> tier1, std::set<std::string> tier2, std::set<std::string> allowed);
+  // 1 or 2 for a blocked word, 0 for a clean one. `dictionary` (optional) lets compounds be spotted.
+  int Tier(std::string_view word, const std::set<std::string>* dictionary = nullptr) const;
+
+ private:
+  bool MatchesStem(std::string_view word, const std::set<std::string>& stems) const;
+  std::set<std::string> tier1_, tier2_, allowed_;
+};
+
+enum class Category { Beginner, Intermediate, Advanced };
+std::optional<Category> CategoryFromName(std::string_view name);
+const char* CategoryName(Category category);
+
+// What each category asks of its levels.
+struct CategoryRules {
+  int levelCount;
+  int wheelSize;
+  int minAnswers, maxAnswers;
+  bool needsFiveLetterAnswer;
+  int commonSize;  // answers come from the common lists up to this size
+};
+const CategoryRules& RulesFor(Category category);
+
+// Every list in content/dictionary that the tools read.
+struct WordLists {
+  std::set<std::string> dictionary;        // words.txt: every accepted word
+  std::map<std::string, int> commonSize;   // common.txt: word -> smallest common-list size holding it
+  std::set<std::string> obscure;
+  BlockList blocks;
+  int contentVersion = 0;
+
+  // Loads content/dictionary (the folder path). Errors go into `errors`.
+  static std::optional<WordLists> Load(const std::string& folder, std::vector<std::string>& errors);
+
+  // Why a lower-case word may not be an answer of the category; empty when it may.
+  std::string AnswerProblem(std::string_view word, Category category) const;
+};
+
+// Lower-cases / upper-cases ASCII letters.
+std::string Lower(std::string_view s);
+std::string Upper(std::string_view s);
+
+}  // namespace content
