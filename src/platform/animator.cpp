@@ -63,14 +63,13 @@ void Animator::OnBecameActive() {
     basePosition_ = GetTransform().LocalPosition();
     baseScale_ = GetTransform().LocalScale();
   }
-  if (entryClip) {
-    Begin(*entryClip);
-  } else if (!playing_) {
+  if (!playing_) {
     // A panel shown again starts from where it was authored, not where its last exit left it.
     GetTransform().SetLocalPosition(*basePosition_);
     GetTransform().SetLocalScale(baseScale_);
     if (CanvasGroup* g = Owner().GetComponent<CanvasGroup>()) g->alpha = 1;
   }
+  if (entryClip) Begin(*entryClip);
   if (playing_) Owner().GetScene().GetEngine().RegisterAnimator(this, true);
 }
 

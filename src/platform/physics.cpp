@@ -141,7 +141,7 @@ void Notify(GameObject* obj, C* other, bool enter) {
   if (obj == nullptr || other == nullptr) return;
   for (size_t i = 0; i < obj->Components().size(); ++i) {
     auto* b = dynamic_cast<Behaviour*>(obj->Components()[i].get());
-    if (b == nullptr || !b->IsActiveAndEnabled() || !b->Started()) continue;
+    if (b == nullptr || !b->IsActiveAndEnabled() || !b->Awoken()) continue;
     if constexpr (std::is_same_v<C, Collider2D>) {
       Contact2D contact{other};
       if (enter)

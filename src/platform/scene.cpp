@@ -176,7 +176,9 @@ void Scene::Adopt(GameObject& root) {
     for (auto& ch : o.children_) move(*ch);
   };
   move(*owned);
+  GameObject& moved = *owned;
   roots_.push_back(std::move(owned));
+  if (!building_) ActivateBehaviours(moved);  // moved while its old scene was still being built
 }
 
 void Scene::ActivateBehaviours(GameObject& o) {
