@@ -1,0 +1,46 @@
+#pragma once
+// The dictionary service: places the game's dictionary database in the persistent data folder
+// (copying the packaged one when the copy is missing, unreadable or from another game version)
+// and looks spelled words up in it. One service lives for one evaluation of a word.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "dictionary/records.h"
+#include "platform/database.h"
+#include "platform/files.h"
+
+class DataService {
+ public:
+  DataService(std::string DatabaseName, engine::FileSystem& files);
+
+  // Rows of words whose field1, lower-cased, equals the spelled word lower-cased. The spelled
+  // word comes from CurrentWordSource (the live word-play controller's current word).
+  engine::RecordQuery<words> GetWords();
+  engine::RecordQuery<words> GetWords(std::string_view spelled);
+  // Rows of tbl_meaning whose word equals the spelled word lower-cased (compared as stored).
+  engine::RecordQuery<tbl_meaning> GetAllWords();
+  engine::RecordQuery<tbl_meaning> GetAllWords(std::string_view spelled);
+  // Every row of dic_words.
+  engine::RecordQuery<dic_words> GetDicWords();
+
+  // Where the no-argument lookups read the spelled word; the word play sets it. Unset reads "".
+  static std::function<std::string()> CurrentWordSource;
+  // Forgets the packaged databases' versions learnt by earlier services (they are read once per
+  // run, since the package does not change while the game runs); for tests that swap packages.
+  static void ForgetPackagedVersions();
+
+  // The database path in the persistent data folder, and whether a connection is open.
+  const std::string& DatabasePath() const { return path_; }
+  bool IsOpen() const { return _connection && _connection->IsOpen(); }
+
+ private:
+  void PlaceDatabase(const std::string& name);
+  std::string SpelledWord() const;
+
+  engine::FileSystem& files_;
+  std::string path_;
+  // Shared with the queries it hands out, so a query read after the service is gone stays safe.
+  std::shared_ptr<engine::Database> _connection;
+};
