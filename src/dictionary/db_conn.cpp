@@ -10,11 +10,11 @@ void db_conn::Start() {
   engine::DbCommand command = connection.CreateCommand();
   command.CommandText = "SELECT *FROM dic_words";
   engine::DataReader reader = command.ExecuteReader();
+  if (!from_dic) engine::Log::Warning("db_conn: from_dic is not set; the words are only logged");
   while (reader.Read()) {
     const std::string word = reader.GetString(0);  // "" for a null word
     engine::Log::Info("value= " + word);
     if (from_dic) from_dic->text = word;
-    else engine::Log::Warning("db_conn: from_dic is not set; the word is not shown");
   }
   reader.Close();
   command.Dispose();
