@@ -3,11 +3,15 @@
 // word play and the letter wheel take from it (segment and joint templates, the shuffle button, the
 // click and box-fill sounds, the filled sprite of the completion check).
 #include <cstdint>
+#include <string>
 
 #include "platform/assets.h"
 #include "platform/audio.h"
 #include "platform/behaviour.h"
 #include "platform/object.h"
+#include "platform/routine.h"
+#include "platform/services.h"
+#include "platform/store.h"
 #include "platform/ui.h"
 
 class GameManager : public engine::BehaviourOf<GameManager> {
@@ -57,14 +61,78 @@ class GameManager : public engine::BehaviourOf<GameManager> {
   bool isback = false;  // empty the letter boxes at the head of the next frame step
   engine::Ref<engine::AudioSource> boxfillsnd;  // taken on creation from the object tagged "boxesfillsnd"
 
+  static constexpr double kCompleteSoundSeconds = 2.0;  // detection to the level-complete sound
+  static constexpr double kCompletePanelSeconds = 3.0;  // each frame step with a flag set to a panel run
+  static constexpr double kRewardSeconds = 1.1;         // first panel run to the completion reward
+  static constexpr double kExtraWordSeconds = 1.1;      // the extra-word announcement
+  static constexpr float kPanelCloseSeconds = 3.0f;     // a panel closed by back
+  static constexpr int kVideoReward = 60;
+
   void Awake() override;
   void Start() override;
+  void Update() override;
 
+  // Level completion and advance.
+  void completsnd();
+  void OnCompleteLvl();
+  void offcoinsanim();
+  void OnNextbtn();
+  void OnLevelsGo();
+  void OnGameOver();
+
+  // Diamonds and the rewarded video.
   // Plays the click and shows the plus-diamond panel (also reached by a hint the balance cannot pay).
   void OnPlusdiamondbtn();
+  void OnPlusDiamonds();
+  // The outcome of a rewarded video asked for by OnPlusDiamonds; reads the live controller.
+  static void OnRewardedVideoResult(engine::RewardedOutcome outcome);
 
-  QUILLORY_OPERATIONS(GameManager, {"OnPlusdiamondbtn", &GameManager::OnPlusdiamondbtn})
+  // Pause, resume, restart, menu, panels and back.
+  void OnPausebtn();
+  void OnResumebtn();
+  void Onrestartbtn();
+  void OnMenubtn();
+  void OnMusicbtn();
+  void OnExtraWordsPanel();
+  void OnLikeDisLikePanel();
+  void OnSettPanel();
+  void LikeUsbtn();
+  void OnBackbtn();
+  void backtopos();
+  void offextrawordsanim();
+  engine::Routine voke(float t, engine::ObjectRef panel);
+
+  // The completion caption for a level number: "Completed Level:", a tab and the number.
+  static std::string CompletionCaption(std::int32_t level);
+  // Adds to the stored balance, holding at the largest value instead of overflowing.
+  static void AddDiamonds(engine::KeyValueStore& store, int amount);
+  // Forgets the return requests of an earlier launch (tools and tests run several launches in one process).
+  static void ResetLaunch();
+
+  QUILLORY_OPERATIONS(GameManager, {"completsnd", &GameManager::completsnd},
+                      {"OnCompleteLvl", &GameManager::OnCompleteLvl}, {"offcoinsanim", &GameManager::offcoinsanim},
+                      {"OnNextbtn", &GameManager::OnNextbtn}, {"OnLevelsGo", &GameManager::OnLevelsGo},
+                      {"OnGameOver", &GameManager::OnGameOver}, {"OnPlusdiamondbtn", &GameManager::OnPlusdiamondbtn},
+                      {"OnPlusDiamonds", &GameManager::OnPlusDiamonds}, {"OnPausebtn", &GameManager::OnPausebtn},
+                      {"OnResumebtn", &GameManager::OnResumebtn}, {"Onrestartbtn", &GameManager::Onrestartbtn},
+                      {"OnMenubtn", &GameManager::OnMenubtn}, {"OnMusicbtn", &GameManager::OnMusicbtn},
+                      {"OnExtraWordsPanel", &GameManager::OnExtraWordsPanel},
+                      {"OnLikeDisLikePanel", &GameManager::OnLikeDisLikePanel},
+                      {"OnSettPanel", &GameManager::OnSettPanel}, {"LikeUsbtn", &GameManager::LikeUsbtn},
+                      {"OnBackbtn", &GameManager::OnBackbtn}, {"backtopos", &GameManager::backtopos},
+                      {"offextrawordsanim", &GameManager::offextrawordsanim})
 
  private:
+  void ResetBoxes();
+  void AnnounceExtraWord();
+  void ShowBalance();
+  void Shortcuts();
+  void CheckCompletion();
+  void Click();
+  void PauseMusic(bool pause);
+  // Shows the play panel, slides the panel, its first `ownChildren` children and the first
+  // `childZeroChildren` children of its child 0, and hides it 3 s later.
+  void BackRow(const engine::ObjectRef& panel, int ownChildren, int childZeroChildren);
+
   std::int32_t index = 0;  // run count of the completion check; 0 when the play scene loads
 };

@@ -1,0 +1,8 @@
+#include "menu/splash_screen.h"
+
+#include "platform/engine.h"
+#include "scenes/game_scenes.h"
+
+void SplashScreen::Start() { Invoke("MainMenu", kSeconds); }
+
+void SplashScreen::MainMenu() { GetEngine().LoadScene(scenes::kMenuScene); }
