@@ -1,0 +1,499 @@
+#include "scenes/level_content.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <set>
+#include <string_view>
+
+#include "platform/audio.h"
+#include "platform/camera.h"
+#include "platform/log.h"
+#include "platform/physics.h"
+#include "platform/render.h"
+#include "platform/ui.h"
+#include "playscreen/game_manager.h"
+#include "scenes/theme.h"
+#include "wheel/click_control.h"
+#include "wheel/cup.h"
+#include "wheel/dot.h"
+#include "wheel/letter_trigger.h"
+#include "wheel/mouse_drag.h"
+#include "wheel/rope.h"
+#include "wheel/shaker.h"
+#include "wheel/shufflescript.h"
+#include "wordplay/buttons_handler.h"
+#include "wordplay/char_object.h"
+
+namespace scenes {
+
+namespace {
+
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec3;
+
+constexpr float kPixelsPerUnit = engine::Camera::kPixelsPerUnit;
+
+template <class T>
+struct Tag {
+  using type = T;
+};
+
+Vec3 WorldOfScreen(Vec2 screen, float z = 0) {
+  return Vec3((screen.x - 360.0f) / kPixelsPerUnit, (screen.y - 640.0f) / kPixelsPerUnit, z);
+}
+
+std::string Prefix(const std::string& category, int number) {
+  return category + " level " + std::to_string(number) + ": ";
+}
+
+std::string Cell(const content::GridCell& c) {
+  return "(" + std::to_string(c.col) + "," + std::to_string(c.row) + ")";
+}
+
+std::string JoinLetters(const std::vector<std::string>& letters) {
+  std::string out;
+  for (const auto& l : letters) out += (out.empty() ? "" : " ") + l;
+  return out;
+}
+
+// A UI element under `parent` at screen position `pos` (relative to the parent).
+GameObject& UiObject(engine::Scene& scene, const std::string& name, GameObject& parent, Vec2 pos, Vec2 size) {
+  GameObject& o = scene.CreateObject(name, &parent);
+  o.GetTransform().SetLocalPosition(Vec3(pos, 0));
+  o.AddComponent<engine::UIRect>(size);
+  return o;
+}
+
+engine::Text& Label(GameObject& o, const std::string& text, int fontSize, engine::Color color, bool bold = false) {
+  auto& t = o.AddComponent<engine::Text>(text, fontSize, color);
+  t.bold = bold;
+  return t;
+}
+
+// The box pitch and the centre of cell (col, row) for a grid of cols x rows.
+struct GridGeometry {
+  float pitch = 0;
+  float boxSize = 0;
+  Vec2 Centre(int cols, int rows, content::GridCell c) const {
+    const float cx = (PlayLayout::kGridLeft + PlayLayout::kGridRight) / 2;
+    const float cy = (PlayLayout::kGridBottom + PlayLayout::kGridTop) / 2;
+    return {cx + (static_cast<float>(c.col) - (static_cast<float>(cols) - 1) / 2) * pitch,
+            cy + ((static_cast<float>(rows) - 1) / 2 - static_cast<float>(c.row)) * pitch};
+  }
+};
+GridGeometry GeometryFor(int cols, int rows) {
+  GridGeometry g;
+  const float w = (PlayLayout::kGridRight - PlayLayout::kGridLeft) / static_cast<float>(std::max(cols, 1));
+  const float h = (PlayLayout::kGridTop - PlayLayout::kGridBottom) / static_cast<float>(std::max(rows, 1));
+  g.pitch = std::min({w, h, PlayLayout::kMaxBoxPitch});
+  g.boxSize = g.pitch * 0.9f;
+  return g;
+}
+
+// The problems of an authored word play: answers that do not fit their group, box arrays shorter
+// than their answer, a selected-letter list shorter than the wheel.
+std::vector<std::string> CheckAuthoredWordplay(CharObject& word, int wheelLetters, const std::string& prefix) {
+  std::vector<std::string> problems;
+  int slotNumber = 0;
+  for (const CharObject::Slot& slot : word.Slots()) {
+    ++slotNumber;
+    if (slot.answer->empty()) continue;
+    const std::string field = "slot " + std::to_string(slotNumber);
+    if (static_cast<int>(slot.answer->size()) != slot.length)
+      problems.push_back(prefix + field + ": answer " + *slot.answer + " does not have the group's " +
+                         std::to_string(slot.length) + " letters");
+    if (static_cast<int>(slot.boxes->size()) < slot.length)
+      problems.push_back(prefix + field + ": box array holds " + std::to_string(slot.boxes->size()) + " boxes for " +
+                         std::to_string(slot.length) + " letters");
+  }
+  if (static_cast<int>(word.selectedletter.size()) < wheelLetters)
+    problems.push_back(prefix + "selectedletter: " + std::to_string(word.selectedletter.size()) +
+                       " entries for a wheel of " + std::to_string(wheelLetters));
+  return problems;
+}
+
+// The play screen's shared pieces: templates, sounds, the button handler and the two buttons.
+void BuildSharedPieces(engine::Scene& scene, GameManager& gm, GameObject& canvas, LevelContent& out) {
+  Theme& theme = Theme::Get();
+  const Palette& colors = theme.Colors();
+
+  // Templates live under an inactive holder, so clones (made at the root) come out active.
+  GameObject& holder = scene.CreateObject("templates");
+  holder.SetActive(false);
+  out.templates = &holder;
+  auto segment = [&](const std::string& name, auto tag) -> GameObject& {
+    using Rope = typename decltype(tag)::type;
+    GameObject& o = scene.CreateObject(name, &holder);
+    auto& mesh = o.AddComponent<engine::MeshRenderer>();
+    mesh.shape = engine::MeshRenderer::Shape::Strip;
+    mesh.meshSize = Vec2(1, 0.11f);  // one unit along x; the y scale 2 gives a 22 px band
+    auto material = std::make_shared<engine::Material>();
+    material->mainTexture = theme.Sprite("segment")->texture;
+    material->color = colors.link;
+    mesh.SetSharedMaterial(material);
+    o.AddComponent<Rope>();
+    return o;
+  };
+  auto joint = [&](const std::string& name) -> GameObject& {
+    GameObject& o = scene.CreateObject(name, &holder);
+    o.AddComponent<engine::SpriteRenderer>(theme.Sprite("joint"), Vec2(0.34f, 0.34f));
+    o.AddComponent<dot>();
+    return o;
+  };
+  gm.plane1 = &segment("Plane", Tag<rope1>{});
+  gm.plane2 = &segment("Plane 1", Tag<rope2>{});
+  gm.plane3 = &segment("Plane 2", Tag<rope3>{});
+  gm.plane4 = &segment("Plane 3", Tag<rope4>{});
+  gm.plane5 = &segment("Plane 4", Tag<rope5>{});
+  gm.plane6 = &segment("Plane 5", Tag<rope6>{});
+  gm.dot = &joint("dot");
+  gm.dot1 = &joint("dot 1");
+  gm.dot2 = &joint("dot 2");
+  gm.dot3 = &joint("dot 3");
+  gm.dot4 = &joint("dot 4");
+  gm.dot5 = &joint("dot 5");
+
+  GameObject& sounds = scene.CreateObject("wordplay sounds");
+  auto sound = [&](const std::string& name, const std::string& clip, const std::string& tag) {
+    GameObject& o = scene.CreateObject(name, &sounds);
+    o.SetTag(tag);
+    o.AddComponent<engine::AudioSource>(theme.Clip(clip));
+  };
+  sound("boxfillsnd", "boxfill", "boxesfillsnd");
+  sound("buzzersnd", "buzzer", "buzzersnd");
+  sound("wordclicksnd", "wordclick", "wordclicksnd");
+
+  // The filled sprite the word play gives a box is the one the completion check counts.
+  gm.sp = theme.Sprite("box_filled");
+  if (!gm.sp1) gm.sp1 = theme.Sprite("box_empty");
+
+  GameObject& handlerObject = scene.CreateObject("ButtonsHandler");
+  auto& handler = handlerObject.AddComponent<ButtonsHandler>();
+  out.buttonsHandler = &handlerObject;
+
+  const float y = PlayLayout::kWheelCentreY;
+  GameObject& shuffle = UiObject(scene, "shufflebtn", canvas, Vec2(62, y), Vec2(100, 100));
+  shuffle.AddComponent<engine::Image>(theme.Sprite("button_round"), colors.accent);
+  auto& shuffleButton = shuffle.AddComponent<engine::Button>();
+  shuffleButton.interactable = false;  // usable once its start motion has run
+  shuffleButton.Bind(handler, "OnShuffleRef");
+  Label(UiObject(scene, "label", shuffle, Vec2(0, 0), Vec2(100, 100)), "Mix", 28, colors.text, true);
+  shuffle.AddComponent<shufflescript>();
+  GameObject& turn = UiObject(scene, "shuffletransform", canvas, Vec2(62, y + 36), Vec2(1, 1));
+  turn.SetTag("shuffletransform");
+  gm.shufflebtn = &shuffle;
+  out.shuffleButton = &shuffle;
+
+  GameObject& hintObject = UiObject(scene, "hintbtn", canvas, Vec2(658, y), Vec2(100, 100));
+  hintObject.AddComponent<engine::Image>(theme.Sprite("button_round"), colors.diamond);
+  hintObject.AddComponent<engine::Button>().Bind(handler, "OnHintRef");
+  Label(UiObject(scene, "label", hintObject, Vec2(0, 10), Vec2(100, 50)), "Hint", 28, colors.text, true);
+  Label(UiObject(scene, "cost", hintObject, Vec2(0, -22), Vec2(100, 30)), "60", 22, colors.text);
+  out.hintButton = &hintObject;
+}
+
+// One level's content under `root` (hidden by its container).
+void BuildLevel(engine::Scene& scene, GameObject& root, const content::LevelDefinition& def, BuiltLevel& built,
+                int canvasSortOrder) {
+  Theme& theme = Theme::Get();
+  const Palette& colors = theme.Colors();
+  built.letters = def.letters;
+
+  // --- the level's screen-space part: boxes, touch area, displays
+  GameObject& ui = scene.CreateObject("ui", &root);
+  ui.AddComponent<engine::Canvas>().sortOrder = canvasSortOrder;
+
+  const GridGeometry grid = GeometryFor(def.cols, def.rows);
+  std::map<std::pair<int, int>, GameObject*> boxes;
+  auto boxAt = [&](const content::GridCell& c) -> GameObject& {
+    auto key = std::make_pair(c.col, c.row);
+    if (auto it = boxes.find(key); it != boxes.end()) return *it->second;
+    GameObject& box = UiObject(scene, "box " + std::to_string(c.col) + "," + std::to_string(c.row), ui,
+                               grid.Centre(def.cols, def.rows, c), Vec2(grid.boxSize, grid.boxSize));
+    box.SetTag("lbboxes");
+    auto& image = box.AddComponent<engine::Image>(theme.Sprite("box_empty"), engine::Color::White());
+    image.raycastTarget = false;
+    Label(UiObject(scene, "letter", box, Vec2(0, 0), Vec2(grid.boxSize, grid.boxSize)), "",
+          static_cast<int>(grid.boxSize * 0.62f), colors.letter, true);
+    boxes[key] = &box;
+    return box;
+  };
+  // Boxes in reading order, so the grid's tree order is top row first.
+  std::vector<content::GridCell> cells;
+  for (const auto& a : def.answers) cells.insert(cells.end(), a.cells.begin(), a.cells.end());
+  std::sort(cells.begin(), cells.end(), [](auto& x, auto& y) { return std::tie(x.row, x.col) < std::tie(y.row, y.col); });
+  for (const auto& c : cells) boxAt(c);
+
+  const Vec2 wheelCentre(PlayLayout::kWheelCentreX, PlayLayout::kWheelCentreY);
+  GameObject& touch = UiObject(scene, "wheel touch area", ui, wheelCentre,
+                               Vec2(PlayLayout::kTouchAreaSize, PlayLayout::kTouchAreaSize));
+  auto& area = touch.AddComponent<engine::PointerArea>();
+  built.touchArea = &touch;
+
+  GameObject& spelled = UiObject(scene, "spelledword", ui, Vec2(360, PlayLayout::kSpelledWordY), Vec2(360, 64));
+  spelled.AddComponent<engine::Image>(theme.Sprite("panel"), colors.accent).raycastTarget = false;
+  Label(UiObject(scene, "word", spelled, Vec2(0, 0), Vec2(360, 64)), "", 40, colors.text, true);
+  spelled.SetActive(false);
+
+  GameObject& debug = UiObject(scene, "DebugText", ui, Vec2(360, 30), Vec2(600, 40));
+  engine::Text& debugText = Label(debug, "", 18, colors.textDim);
+
+  GameObject& extra = UiObject(scene, "extrawordlist", ui, Vec2(360, 760), Vec2(560, 700));
+  engine::Text& extraText = Label(extra, "", 34, colors.panelText);
+  extraText.valign = engine::TextVAlign::Top;
+  extra.SetActive(false);
+  built.extrawordlist = &extra;
+
+  GameObject& floating = UiObject(scene, "floatingerror", ui, Vec2(360, 690), Vec2(680, 50));
+  engine::Text& floatingText = Label(floating, "", 28, colors.error, true);
+  floatingText.outline = engine::Color::Black().WithAlpha(0.6f);
+  floating.SetActive(false);
+
+  // --- the world part: the wheel, its letters and the pointer marker
+  const Vec3 wheelWorld = WorldOfScreen(wheelCentre);
+  GameObject& disc = scene.CreateObject("wheel disc", &root);
+  disc.GetTransform().SetPosition(Vec3(wheelWorld.x, wheelWorld.y, 1));
+  const float discSize = 2 * (PlayLayout::kWheelRadius + PlayLayout::kLetterRadius + 24) / kPixelsPerUnit;
+  disc.AddComponent<engine::SpriteRenderer>(theme.Sprite("wheel"), Vec2(discSize, discSize));
+
+  const int n = static_cast<int>(def.letters.size());
+  for (int k = 0; k < n; ++k) {
+    // Clockwise from the top.
+    const double angle = std::numbers::pi / 2 - 2 * std::numbers::pi * k / n;
+    const Vec2 screen = wheelCentre + PlayLayout::kWheelRadius * Vec2(std::cos(angle), std::sin(angle));
+    GameObject& letter = scene.CreateObject("letter " + std::to_string(k + 1), &root);
+    letter.SetTag("buttons");
+    letter.GetTransform().SetPosition(WorldOfScreen(screen));
+    const float d = 2 * PlayLayout::kLetterRadius / kPixelsPerUnit;
+    GameObject& label = scene.CreateObject("label", &letter);
+    label.GetTransform().SetLocalPosition(Vec3(0, 0, -0.1f));
+    Label(label, def.letters[static_cast<size_t>(k)], 56, colors.letter, true);
+    letter.AddComponent<engine::SpriteRenderer>(theme.Sprite("letter"), Vec2(d, d));
+    letter.AddComponent<engine::Collider2D>(engine::Collider2D::Circle(PlayLayout::kLetterRadius / kPixelsPerUnit));
+    letter.AddComponent<trigger>();
+    letter.AddComponent<Cup>();
+    built.letterObjects.emplace_back(&letter);
+  }
+
+  GameObject& marker = scene.CreateObject("Rigidbody2D", &root);
+  marker.SetTag("baller");
+  marker.GetTransform().SetPosition(Vec3(-0.4f, 20.6f, 90.04f));
+  marker.AddComponent<engine::Collider2D>(engine::Collider2D::Circle(PlayLayout::kMarkerRadius / kPixelsPerUnit));
+  marker.AddComponent<engine::Rigidbody2D>();
+  marker.AddComponent<MouseDrag>();
+
+  // --- the word play
+  GameObject& wordObject = scene.CreateObject("wordplay", &root);
+  auto& word = wordObject.AddComponent<CharObject>();
+  built.wordplay = &wordObject;
+  word.spelledword = &spelled;
+  word.emptybtn = theme.Sprite("box_filled");
+  word.DebugText = &debugText;
+  word.extrawordtxt = &extraText;
+  word.floatingerrortxtgbt = &floating;
+  word.floatingerrortxt = &floatingText;
+  word.selectedletter.assign(static_cast<size_t>(n), std::string());
+  auto slots = word.Slots();
+  for (const auto& answer : def.answers) {
+    const CharObject::Slot& slot = slots[static_cast<size_t>(answer.slot - 1)];
+    *slot.answer = answer.word;
+    for (const auto& c : answer.cells) slot.boxes->emplace_back(&boxAt(c));
+  }
+
+  // The wheel's controller comes last, so on creation it finds the marker and boxes above.
+  GameObject& wheelObject = scene.CreateObject("wheel", &root);
+  auto& control = wheelObject.AddComponent<ClickControl>();
+  wheelObject.AddComponent<Shaker>();
+  built.wheel = &wheelObject;
+  area.BindDown(control, "OnDown");
+  area.BindUp(control, "OnUp");
+}
+
+}  // namespace
+
+const std::vector<LevelCategory>& LevelCategories() {
+  static const std::vector<LevelCategory> categories = {
+      {"beginner", "levels/beginner.json", "beginnerlevels"},
+      {"intermediate", "levels/intermediate.json", "interlevels"},
+      {"advanced", "levels/advanced.json", "advancelevels"},
+  };
+  return categories;
+}
+
+const BuiltLevel* LevelContent::Find(const std::string& category, int number) const {
+  for (const auto& l : levels)
+    if (l.category == category && l.number == number) return &l;
+  return nullptr;
+}
+
+engine::Vec2 ScreenOfWorld(engine::Vec3 world) {
+  return {world.x * kPixelsPerUnit + 360.0f, world.y * kPixelsPerUnit + 640.0f};
+}
+
+engine::Vec2 ScreenOf(const engine::GameObject& worldObject) {
+  return ScreenOfWorld(worldObject.GetTransform().Position());
+}
+
+std::vector<std::string> CheckLevelDefinition(const std::string& category, const content::LevelDefinition& level) {
+  std::vector<std::string> problems;
+  const std::string prefix = Prefix(category, level.number);
+  if (level.letters.empty()) problems.push_back(prefix + "letters: the wheel has no letters");
+  for (size_t i = 0; i < level.letters.size(); ++i) {
+    const std::string& l = level.letters[i];
+    if (l.size() != 1 || l[0] < 'A' || l[0] > 'Z')
+      problems.push_back(prefix + "letters[" + std::to_string(i) + "]: \"" + l + "\" is not one upper-case letter");
+  }
+  if (level.cols < 1 || level.rows < 1)
+    problems.push_back(prefix + "grid: " + std::to_string(level.cols) + " x " + std::to_string(level.rows) +
+                       " holds no box");
+  std::set<int> slotsUsed;
+  std::map<std::pair<int, int>, std::pair<char, std::string>> letterAt;
+  for (size_t i = 0; i < level.answers.size(); ++i) {
+    const content::LevelAnswer& a = level.answers[i];
+    const std::string field = "answers[" + std::to_string(i) + "]";
+    const int groupLength = content::SlotLength(a.slot);
+    if (groupLength == 0) {
+      problems.push_back(prefix + field + ".slot: " + std::to_string(a.slot) + " is not a slot 1..14");
+      continue;
+    }
+    if (!slotsUsed.insert(a.slot).second)
+      problems.push_back(prefix + field + ".slot: slot " + std::to_string(a.slot) + " is used twice");
+    if (static_cast<int>(a.word.size()) != groupLength)
+      problems.push_back(prefix + field + ".word: " + a.word + " has " + std::to_string(a.word.size()) +
+                         " letters but slot " + std::to_string(a.slot) + " holds " + std::to_string(groupLength));
+    if (a.cells.size() < a.word.size())
+      problems.push_back(prefix + field + ".cells: " + std::to_string(a.cells.size()) + " boxes for the " +
+                         std::to_string(a.word.size()) + " letters of " + a.word);
+    if (!content::IsSpellableFromWheel(a.word, level.letters))
+      problems.push_back(prefix + field + ".word: " + a.word + " cannot be spelled from the wheel " +
+                         JoinLetters(level.letters));
+    for (size_t k = 0; k < a.cells.size(); ++k) {
+      const content::GridCell& c = a.cells[k];
+      if (c.col < 0 || c.row < 0 || c.col >= level.cols || c.row >= level.rows) {
+        problems.push_back(prefix + field + ".cells[" + std::to_string(k) + "]: " + Cell(c) + " lies outside the " +
+                           std::to_string(level.cols) + " x " + std::to_string(level.rows) + " grid");
+        continue;
+      }
+      if (k >= a.word.size()) continue;
+      auto [it, fresh] = letterAt.try_emplace({c.col, c.row}, a.word[k], a.word);
+      if (!fresh && it->second.first != a.word[k])
+        problems.push_back(prefix + field + ".cells[" + std::to_string(k) + "]: box " + Cell(c) + " holds " +
+                           std::string(1, a.word[k]) + " in " + a.word + " but " + std::string(1, it->second.first) +
+                           " in " + it->second.second);
+    }
+  }
+  return problems;
+}
+
+LevelContent BuildLevelContent(engine::Scene& scene, GameManager& gm, engine::GameObject& canvas,
+                               const LevelContentOptions& options) {
+  LevelContent out;
+  BuildSharedPieces(scene, gm, canvas, out);
+
+  for (const LevelCategory& category : LevelCategories()) {
+    std::vector<content::LevelDefinition> defs;
+    if (auto it = options.levels.find(category.name); it != options.levels.end()) {
+      defs = it->second;
+    } else if (options.readShippedFiles) {
+      auto bytes = scene.GetEngine().Files().ReadAsset(category.file);
+      if (!bytes) {
+        out.errors.push_back(std::string("level file ") + category.file + " is missing; no " + category.name +
+                             " levels");
+      } else {
+        content::LevelFile file = content::ParseLevelFile(
+            std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), category.file);
+        out.errors.insert(out.errors.end(), file.errors.begin(), file.errors.end());
+        defs = std::move(file.levels);
+      }
+    }
+
+    GameObject& container = scene.CreateObject(category.container);
+    out.containers[category.name] = &container;
+    // Child n - 1 is level n: numbers missing from the file keep an empty placeholder.
+    int last = 0;
+    for (const auto& d : defs) last = std::max(last, d.number);
+    std::vector<const content::LevelDefinition*> byNumber(static_cast<size_t>(last), nullptr);
+    for (const auto& d : defs) {
+      if (d.number < 1) {
+        out.errors.push_back(Prefix(category.name, d.number) + "number: levels are numbered from 1; skipped");
+        continue;
+      }
+      if (byNumber[static_cast<size_t>(d.number - 1)] != nullptr) {
+        out.errors.push_back(Prefix(category.name, d.number) + "number: given twice; the first is kept");
+        continue;
+      }
+      byNumber[static_cast<size_t>(d.number - 1)] = &d;
+    }
+    for (int number = 1; number <= last; ++number) {
+      GameObject& root = scene.CreateObject(std::string(category.name) + " level " + std::to_string(number), &container);
+      root.SetActive(false);
+      BuiltLevel built;
+      built.category = category.name;
+      built.number = number;
+      built.root = &root;
+      const content::LevelDefinition* def = byNumber[static_cast<size_t>(number - 1)];
+      std::vector<std::string> problems;
+      if (def == nullptr) {
+        problems.push_back(Prefix(category.name, number) + "level: not in the level file");
+      } else {
+        problems = CheckLevelDefinition(category.name, *def);
+      }
+      if (problems.empty()) {
+        BuildLevel(scene, root, *def, built, options.levelCanvasSortOrder);
+        auto* word = built.wordplay.Get() ? built.wordplay->GetComponent<CharObject>() : nullptr;
+        if (word != nullptr)
+          problems = CheckAuthoredWordplay(*word, static_cast<int>(def->letters.size()), Prefix(category.name, number));
+        if (!problems.empty()) {
+          // Take the half-authored level apart again; the placeholder stays.
+          std::vector<GameObject*> parts;
+          for (const auto& child : root.Children()) parts.push_back(child.get());
+          for (GameObject* part : parts) scene.Destroy(part);
+        }
+      }
+      if (!problems.empty()) {
+        built.rejected = true;
+        built.letters.clear();
+        built.letterObjects.clear();
+        for (auto& p : problems) out.errors.push_back(p + "; the level is not loaded");
+      }
+      out.levels.push_back(std::move(built));
+    }
+  }
+  for (const auto& e : out.errors) engine::Log::Error(e);
+  return out;
+}
+
+std::shared_ptr<LevelContent> RegisterWordplayTestScene(engine::Engine& engine, int sceneNumber,
+                                                        WordplayTestSceneOptions options) {
+  auto record = std::make_shared<LevelContent>();
+  engine.RegisterScene(sceneNumber, "wordplay test", [record, options](engine::Scene& scene) {
+    Theme& theme = Theme::Get();
+    GameObject& cam = scene.CreateObject("Main Camera");
+    cam.SetTag("MainCamera");
+    cam.GetTransform().SetPosition(Vec3(0, 0, -10));
+    cam.AddComponent<engine::Camera>();
+
+    GameObject& canvas = scene.CreateObject("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+
+    GameObject& gmObject = scene.CreateObject("GameManager");
+    auto& gm = gmObject.AddComponent<GameManager>();
+    GameObject& click = scene.CreateObject("btnsnd", &gmObject);
+    gm.btnsnd = &click.AddComponent<engine::AudioSource>(theme.Clip("click"));
+    GameObject& plus = UiObject(scene, "plusdiamondpanel", canvas, Vec2(360, 640), Vec2(600, 400));
+    plus.SetActive(false);
+    gm.plusdiamondpanel = &plus;
+
+    *record = BuildLevelContent(scene, gm, canvas, options.content);
+    if (const BuiltLevel* level = record->Find(options.category, options.level); level && level->root.Get()) {
+      level->root->SetActive(true);
+    } else {
+      engine::Log::Error("wordplay test scene: no " + options.category + " level " + std::to_string(options.level));
+    }
+  });
+  return record;
+}
+
+}  // namespace scenes

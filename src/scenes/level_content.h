@@ -1,0 +1,103 @@
+#pragma once
+// The play scene's level content: for every level of every category one hidden child of its
+// category's container, holding the level's word play, letter boxes, letter wheel, pointer marker
+// and feedback widgets; plus the pieces the levels share (segment and joint templates, sounds,
+// the shuffle and hint buttons). Levels come from the level files; a malformed level is rejected
+// with a clear message and leaves an empty placeholder, so child n - 1 is still level n.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/math.h"
+#include "platform/object.h"
+#include "platform/scene.h"
+#include "scenes/level_file.h"
+
+class GameManager;
+
+namespace scenes {
+
+// The categories in play order, with their level file and their level container's name.
+struct LevelCategory {
+  const char* name;       // "beginner"
+  const char* file;       // asset address of its level file
+  const char* container;  // name of its level container in the play scene
+};
+const std::vector<LevelCategory>& LevelCategories();
+
+// Where things sit on the 720 x 1280 screen (pixels, origin bottom-left).
+struct PlayLayout {
+  static constexpr float kGridLeft = 40, kGridRight = 680, kGridBottom = 700, kGridTop = 1240;
+  static constexpr float kMaxBoxPitch = 120;
+  static constexpr float kWheelCentreX = 360, kWheelCentreY = 330;
+  static constexpr float kWheelRadius = 150;     // letters sit on this circle
+  static constexpr float kLetterRadius = 45;     // each letter's touch circle
+  static constexpr float kMarkerRadius = 20;     // the pointer marker's touch circle
+  static constexpr float kTouchAreaSize = 480;   // the square that takes presses on the wheel
+  static constexpr float kSpelledWordY = 640;
+};
+
+struct LevelContentOptions {
+  // Levels to author per category name; a category absent here is read from its shipped level file
+  // (unless readShippedFiles is false, when it gets an empty container).
+  std::map<std::string, std::vector<content::LevelDefinition>> levels;
+  bool readShippedFiles = true;
+  // The levels' own UI (boxes, spelled word, messages, touch area) draws and takes presses under
+  // the play screen's canvas, so its panels cover the level.
+  int levelCanvasSortOrder = -1;
+};
+
+// One built level, for the play scene and for tests.
+struct BuiltLevel {
+  std::string category;
+  int number = 0;
+  engine::ObjectRef root;      // the hidden child of the container
+  bool rejected = false;       // malformed: an empty placeholder
+  std::vector<std::string> letters;  // the wheel's letters, in wheel order
+  std::vector<engine::ObjectRef> letterObjects;
+  engine::ObjectRef wordplay;  // carries CharObject
+  engine::ObjectRef wheel;     // carries ClickControl and Shaker
+  engine::ObjectRef touchArea;
+  engine::ObjectRef extrawordlist;  // the extra-word list label (hidden; a panel may show it)
+};
+
+struct LevelContent {
+  std::map<std::string, engine::ObjectRef> containers;  // by category name
+  std::vector<BuiltLevel> levels;
+  std::vector<std::string> errors;  // one line per rejected level or unreadable file
+  engine::ObjectRef templates;      // inactive holder of the segment and joint templates
+  engine::ObjectRef buttonsHandler;
+  engine::ObjectRef shuffleButton;
+  engine::ObjectRef hintButton;
+
+  const BuiltLevel* Find(const std::string& category, int number) const;
+};
+
+// Authors the level content into the scene being built and wires GameManager's templates,
+// shuffle button and box sprites. The shuffle and hint buttons go under `canvas`.
+LevelContent BuildLevelContent(engine::Scene& scene, GameManager& gm, engine::GameObject& canvas,
+                               const LevelContentOptions& options = {});
+
+// The screen position (pixels) of a world position, for the fixed play camera.
+engine::Vec2 ScreenOfWorld(engine::Vec3 world);
+// The screen position of a letter (or any world object) as it stands now.
+engine::Vec2 ScreenOf(const engine::GameObject& worldObject);
+
+// Checks one level definition against what the word play needs; one line per problem, naming
+// the level and the field. Empty when the level is sound.
+std::vector<std::string> CheckLevelDefinition(const std::string& category, const content::LevelDefinition& level);
+
+// A small play scene for tests and tools: camera, canvas, a GameManager (with a click sound and
+// a plus-diamond panel), the level content, and the chosen level switched on.
+struct WordplayTestSceneOptions {
+  std::string category = "beginner";
+  int level = 1;
+  LevelContentOptions content;
+};
+// Registers the scene; the returned record is filled each time the scene is built.
+std::shared_ptr<LevelContent> RegisterWordplayTestScene(engine::Engine& engine, int sceneNumber,
+                                                        WordplayTestSceneOptions options);
+
+}  // namespace scenes

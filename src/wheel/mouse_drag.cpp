@@ -1,0 +1,24 @@
+#include "wheel/mouse_drag.h"
+
+#include "platform/physics.h"
+#include "wheel/click_control.h"
+#include "wheel/finger.h"
+
+engine::Ref<MouseDrag> MouseDrag::instance;
+
+void MouseDrag::Awake() {
+  instance = this;
+  mouseoriginalpos = engine::Vec3(-0.4f, 20.6f, 90.04f);
+}
+
+void MouseDrag::OnMouseDrag() {
+  auto finger = wheel::Finger(*this, distance);
+  if (!finger) return;
+  ClickControl* cc = ClickControl::instance.Get();
+  engine::Rigidbody2D* body = Owner().GetComponent<engine::Rigidbody2D>();
+  if (cc != nullptr && cc->check && body != nullptr) {
+    body->MovePosition(engine::Vec2(finger->x, finger->y));
+  } else {
+    GetTransform().SetPosition(*finger);
+  }
+}

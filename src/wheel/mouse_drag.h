@@ -1,0 +1,18 @@
+#pragma once
+// Sits on the pointer marker: moves it to the finger and knows where it parks between presses.
+#include "platform/behaviour.h"
+#include "platform/math.h"
+
+class MouseDrag : public engine::BehaviourOf<MouseDrag> {
+ public:
+  static engine::Ref<MouseDrag> instance;  // set on creation
+  engine::Vec3 mouseoriginalpos{0, 0, 0};  // parking spot, above the visible wheel
+
+  void Awake() override;
+  // Moves the marker to the finger at depth `distance`. While a press is in progress the move is a
+  // swept path (so a fast drag meets the letters in the order it crosses them); otherwise a jump.
+  void OnMouseDrag() override;
+
+ private:
+  float distance = 100;
+};

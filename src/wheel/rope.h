@@ -1,0 +1,60 @@
+#pragma once
+// The link segments between selected letters. Each segment starts where it was made and, while it
+// is the live one, stretches its far end to the finger every frame; once a later letter is reached
+// it freezes. The six classes differ only in the ClickControl flag that makes them live.
+#include "platform/behaviour.h"
+#include "platform/math.h"
+#include "wheel/click_control.h"
+
+namespace wheel {
+
+// Points the segment at the finger and stretches it (and its texture tiling) to reach it.
+void StretchTowardsFinger(engine::Behaviour& segment);
+
+template <class Self, bool ClickControl::*Flag>
+class RopeSegment : public engine::BehaviourOf<Self> {
+ public:
+  void Awake() override { Self::insatnce = static_cast<Self*>(this); }
+  void Start() override { this->GetTransform().SetLocalScale(engine::Vec3(0, 2, 1)); }
+  void Update() override {
+    ClickControl* cc = ClickControl::instance.Get();
+    if (cc == nullptr || !(cc->*Flag)) return;
+    StretchTowardsFinger(*this);
+  }
+};
+
+}  // namespace wheel
+
+class rope1 : public wheel::RopeSegment<rope1, &ClickControl::isroped1> {
+ public:
+  static engine::Ref<rope1> insatnce;
+  bool once = false;
+
+ private:
+  engine::Vec3 targetpos{0, 0, 0};
+};
+class rope2 : public wheel::RopeSegment<rope2, &ClickControl::isroped2> {
+ public:
+  static engine::Ref<rope2> insatnce;
+  bool once = false;
+};
+class rope3 : public wheel::RopeSegment<rope3, &ClickControl::isroped3> {
+ public:
+  static engine::Ref<rope3> insatnce;
+  bool once = false;
+};
+class rope4 : public wheel::RopeSegment<rope4, &ClickControl::isroped4> {
+ public:
+  static engine::Ref<rope4> insatnce;
+  bool once = false;
+};
+class rope5 : public wheel::RopeSegment<rope5, &ClickControl::isroped5> {
+ public:
+  static engine::Ref<rope5> insatnce;
+  bool once = false;
+};
+class rope6 : public wheel::RopeSegment<rope6, &ClickControl::isroped6> {
+ public:
+  static engine::Ref<rope6> insatnce;
+  bool once = false;
+};

@@ -1,0 +1,262 @@
+#include "wordplay/char_object.h"
+
+#include <cctype>
+#include <sstream>
+
+#include "dictionary/data_service.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/store.h"
+#include "platform/time.h"
+#include "playscreen/game_manager.h"
+#include "wheel/click_control.h"
+
+engine::Ref<CharObject> CharObject::instance;
+std::int32_t CharObject::extrawordscntref = 0;
+
+namespace {
+
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// The label on a box's first child, or nullptr.
+engine::Text* BoxLabel(engine::GameObject& box) {
+  engine::GameObject* child = box.ChildCount() > 0 ? box.Child(0) : nullptr;
+  return child != nullptr ? child->GetComponent<engine::Text>() : nullptr;
+}
+
+// Opaque white written at 255 per component: it draws at full strength.
+const engine::Color kFilledTint{255.0f, 255.0f, 255.0f, 255.0f};
+
+}  // namespace
+
+std::array<CharObject::Slot, 14> CharObject::Slots() {
+  return {{{2, &wd2len, &l2_letters},      {2, &wd2_2len, &l2_2_letters},   {2, &wd2_2_2len, &l2_2_2letters},
+           {2, &wd2_2_3len, &l2_2_3letters}, {3, &wd3len, &l3_letters},     {3, &wd3_3len, &l3_3_letters},
+           {3, &wd3_3_2len, &l3_3_2letters}, {3, &wd3_3_3len, &l3_3_3letters}, {4, &wd4len, &l4_letters},
+           {4, &wd4_4len, &l4_4_letters},    {4, &wd4_4_2len, &l4_4_2letters}, {4, &wd4_4_3len, &l4_4_3letters},
+           {5, &wd5len, &l5_letters},        {5, &wd5_5len, &l5_5_letters}}};
+}
+
+void CharObject::Start() {
+  instance = this;
+  if (engine::GameObject* o = FindWithTag("buzzersnd")) buzzersnd = o->GetComponent<engine::AudioSource>();
+  if (!buzzersnd) engine::Log::Warning("word play: no buzzer sound tagged buzzersnd");
+  // The dictionary reads the spelled word from the running word play.
+  DataService::CurrentWordSource = [] {
+    CharObject* c = CharObject::instance.Get();
+    return c != nullptr ? c->currentword : std::string();
+  };
+}
+
+void CharObject::Update() {
+  if (engine::GameObject* display = spelledword.Get(); display != nullptr && display->ChildCount() > 0) {
+    if (engine::GameObject* child = display->Child(0)) {
+      if (auto* label = child->GetComponent<engine::Text>()) label->text = currentword;
+    }
+  }
+
+  ClickControl* cc = ClickControl::instance.Get();
+  if (cc == nullptr) {
+    if (!warnedNoWheel_) engine::Log::Warning("word play: no letter wheel is running; no word is judged");
+    warnedNoWheel_ = true;
+    return;
+  }
+
+  if (wordlength <= 1) {
+    if (cc->checkonup) {
+      NotCorrectFeedback();
+      cc->checkonup = false;
+      Vibrate();
+    }
+    return;
+  }
+  if (!cc->checkonup) return;
+
+  engine::Log::Info("checkonup");
+  {
+    DataService service("ab.db", GetEngine().Files());
+    if (service.IsOpen()) {
+      ToConsole(service.GetWords());
+    } else {
+      engine::Log::Error("the dictionary ab.db cannot be opened; " + currentword + " counts as not found");
+    }
+  }
+
+  engine::Text* debug = DebugText.Get();
+  if (debug == nullptr || debug->text.empty()) {
+    // Every rejected word is told apart from a missed swipe; `notcorrect` no longer gates it.
+    NotCorrectFeedback();
+    notcorrect = false;
+    cc->checkonup = false;
+    Vibrate();
+  }
+  cc->checkonup = false;
+}
+
+void CharObject::ToConsole(const engine::RecordQuery<words>& rows) {
+  for (const words& row : rows) ToConsole(row.ToString());
+}
+
+void CharObject::ToConsole(const std::string& msg) {
+  const std::string& w = msg;
+  const std::string u = Upper(w);
+  const std::string& c = currentword;
+  const int length = static_cast<int>(w.size());
+
+  if (engine::Text* debug = DebugText.Get()) {
+    debug->text = "\n" + u;
+    engine::Log::Info("txt: " + debug->text + w + std::to_string(length));
+  } else {
+    engine::Log::Info("txt: \n" + u + w + std::to_string(length));
+  }
+  notcorrect = true;
+  if (length < 2 || length > 5) return;
+
+  auto slots = Slots();
+  for (const Slot& slot : slots)
+    if (slot.length == length && c == u && c == *slot.answer) FillSlot(slot);
+  for (const Slot& slot : slots)
+    if (slot.length == length && c == u && c != *slot.answer) EnterExtraWord(c);
+}
+
+void CharObject::FillSlot(const Slot& slot) {
+  const int l = slot.length;
+  if (static_cast<int>(slot.boxes->size()) < l) {
+    engine::Log::Warning("word play: the boxes of " + *slot.answer + " are fewer than its letters; not filled");
+    return;
+  }
+  if (static_cast<int>(selectedletter.size()) < l) {
+    engine::Log::Warning("word play: fewer selected letters than " + *slot.answer + " has; not filled");
+    return;
+  }
+  engine::Log::Info("Correct " + std::to_string(l));
+  for (int k = 0; k < l; ++k) {
+    engine::GameObject* box = (*slot.boxes)[static_cast<size_t>(k)].Get();
+    if (box == nullptr) {
+      engine::Log::Warning("word play: box " + std::to_string(k) + " of " + *slot.answer + " is gone; skipped");
+      continue;
+    }
+    if (engine::Text* label = BoxLabel(*box)) label->text = selectedletter[static_cast<size_t>(k)];
+    if (auto* image = box->GetComponent<engine::Image>()) {
+      image->sprite = emptybtn;
+      image->color = kFilledTint;
+    }
+  }
+  GameManager* gm = GameManager::instance.Get();
+  if (engine::AudioSource* s = gm != nullptr ? gm->boxfillsnd.Get() : nullptr) s->Play();
+}
+
+bool CharObject::IsListed(const std::string& word) const {
+  // A listed line reads " <n>:<word>"; membership is by the whole word after the colon.
+  engine::Text* list = extrawordtxt.Get();
+  if (list == nullptr) return false;
+  std::istringstream lines(list->text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    const size_t colon = line.find(':');
+    if (colon != std::string::npos && line.substr(colon + 1) == word) return true;
+  }
+  return false;
+}
+
+void CharObject::EnterExtraWord(const std::string& word) {
+  if (IsListed(word)) {
+    alreadyhere = true;
+  } else {
+    extrawordcnt += 1;
+    extrawordscntref += 1;
+    if (engine::Text* list = extrawordtxt.Get()) {
+      list->text += "\n " + std::to_string(extrawordcnt) + ":" + word;
+    } else {
+      engine::Log::Warning("word play: no extra-word list to show " + word);
+    }
+  }
+  extrawordanim = true;
+}
+
+void CharObject::NotCorrectFeedback() {
+  if (once) return;
+  if (engine::AudioSource* s = buzzersnd.Get()) s->Play();
+  if (engine::GameObject* g = floatingerrortxtgbt.Get()) g->SetActive(true);
+  if (engine::Text* t = floatingerrortxt.Get()) {
+    t->text = kNotCorrectMessage;
+    StartRoutine(FadeTextToFullAlpha(0.1f, floatingerrortxt));
+    StartRoutine(FadeTextToZeroAlpha(0.5f, floatingerrortxt));
+  } else {
+    engine::Log::Warning("word play: no floating message label");
+  }
+  once = true;
+}
+
+engine::Routine CharObject::FadeTextToFullAlpha(float t, engine::Ref<engine::Text> i) {
+  if (engine::Text* label = i.Get()) label->color.a = 0;
+  while (true) {
+    engine::Text* label = i.Get();
+    if (label == nullptr || label->color.a >= 1) co_return;
+    label->color.a += static_cast<float>(Time().DeltaTime()) / t;
+    co_await engine::NextFrame{};
+  }
+}
+
+engine::Routine CharObject::FadeTextToZeroAlpha(float t, engine::Ref<engine::Text> i) {
+  if (engine::Text* label = i.Get()) label->color.a = 1;
+  while (true) {
+    engine::Text* label = i.Get();
+    if (label == nullptr) co_return;
+    if (label->color.a <= 0) break;
+    label->color.a -= static_cast<float>(Time().DeltaTime()) / t;
+    co_await engine::NextFrame{};
+  }
+  if (engine::GameObject* g = floatingerrortxtgbt.Get()) g->SetActive(false);
+}
+
+void CharObject::Vibrate() { GetEngine().GetShell().Vibrate(); }
+
+void CharObject::OnHint() {
+  hinted = false;
+  GameManager* gm = GameManager::instance.Get();
+  if (Store().GetInt("Diamonds", 0) < kHintCost) {
+    if (gm != nullptr) {
+      gm->OnPlusdiamondbtn();
+    } else {
+      engine::Log::Warning("hint: no play screen controller to offer diamonds");
+    }
+    return;
+  }
+  // Find the slot first: with every answer shown the hint costs nothing.
+  const Slot* reveal = nullptr;
+  auto slots = Slots();
+  for (const Slot& slot : slots) {
+    if (slot.answer->empty()) continue;
+    hint += 1;
+    engine::GameObject* first = slot.boxes->empty() ? nullptr : (*slot.boxes)[0].Get();
+    if (first == nullptr) {
+      engine::Log::Warning("hint: " + *slot.answer + " has no boxes; skipped");
+      continue;
+    }
+    engine::Text* label = BoxLabel(*first);
+    if (label != nullptr && !label->text.empty()) continue;
+    reveal = &slot;
+    break;
+  }
+  if (reveal == nullptr) {
+    engine::Log::Info("hint: every answer is already shown; no diamonds spent");
+    return;
+  }
+  Store().SetInt("Diamonds", Store().GetInt("Diamonds", 0) - kHintCost);
+  const std::string& answer = *reveal->answer;
+  for (int k = 0; k < reveal->length; ++k) {
+    engine::GameObject* box =
+        k < static_cast<int>(reveal->boxes->size()) ? (*reveal->boxes)[static_cast<size_t>(k)].Get() : nullptr;
+    if (box == nullptr || k >= static_cast<int>(answer.size())) {
+      engine::Log::Warning("hint: box " + std::to_string(k) + " of " + answer + " is missing; skipped");
+      continue;
+    }
+    if (engine::Text* label = BoxLabel(*box)) label->text = std::string(1, answer[static_cast<size_t>(k)]);
+    if (auto* image = box->GetComponent<engine::Image>()) image->sprite = emptybtn;
+  }
+  hinted = true;
+}
