@@ -1,0 +1,187 @@
+#include "mixer_audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/log.h"
+
+namespace engine::sdl {
+
+MixerAudio::MixerAudio() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    Log::Warning(std::string("no audio device (") + SDL_GetError() + "); the game runs silently");
+    return;
+  }
+  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    Log::Warning(std::string("no audio device (") + Mix_GetError() + "); the game runs silently");
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  Mix_QuerySpec(&deviceRate_, &deviceFormat_, &deviceChannels_);
+  channelCount_ = Mix_AllocateChannels(32);
+  open_ = true;
+}
+
+MixerAudio::~MixerAudio() {
+  if (!open_) return;
+  Mix_HaltChannel(-1);
+  for (auto& [clip, c] : chunks_)
+    if (c->chunk != nullptr) Mix_FreeChunk(c->chunk);
+  chunks_.clear();
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+// Converts the engine's mono 16-bit clip to the device's format once, and keeps it.
+Mix_Chunk* MixerAudio::ChunkFor(const AudioClip& clip) {
+  auto it = chunks_.find(&clip);
+  // A clip freed and another made at the same address: convert again.
+  if (it != chunks_.end() && (it->second->name != clip.name || it->second->sampleCount != clip.samples.size())) {
+    if (it->second->chunk != nullptr) {
+      for (auto& [voice, v] : voices_)
+        if (v.channel >= 0 && Mix_GetChunk(v.channel) == it->second->chunk) Mix_HaltChannel(v.channel);
+      Mix_FreeChunk(it->second->chunk);
+    }
+    chunks_.erase(it);
+    it = chunks_.end();
+  }
+  if (it != chunks_.end()) return it->second->chunk;
+
+  auto conv = std::make_unique<Converted>();
+  conv->name = clip.name;
+  conv->sampleCount = clip.samples.size();
+  if (clip.samples.empty() || clip.sampleRate <= 0) {
+    Log::Warning("sound \"" + clip.name + "\" has no samples; not played");
+    chunks_[&clip] = std::move(conv);
+    return nullptr;
+  }
+  SDL_AudioCVT cvt;
+  if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, clip.sampleRate, deviceFormat_, static_cast<Uint8>(deviceChannels_),
+                        deviceRate_) < 0) {
+    Log::Warning("sound \"" + clip.name + "\" cannot be converted: " + SDL_GetError());
+    chunks_[&clip] = std::move(conv);
+    return nullptr;
+  }
+  const size_t inBytes = clip.samples.size() * sizeof(std::int16_t);
+  conv->bytes.resize(inBytes * static_cast<size_t>(std::max(1, cvt.len_mult)));
+  std::memcpy(conv->bytes.data(), clip.samples.data(), inBytes);
+  cvt.buf = conv->bytes.data();
+  cvt.len = static_cast<int>(inBytes);
+  if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
+    Log::Warning("sound \"" + clip.name + "\" cannot be converted: " + SDL_GetError());
+    chunks_[&clip] = std::move(conv);
+    return nullptr;
+  }
+  conv->bytes.resize(static_cast<size_t>(cvt.needed ? cvt.len_cvt : cvt.len));
+  conv->chunk = Mix_QuickLoad_RAW(conv->bytes.data(), static_cast<Uint32>(conv->bytes.size()));
+  Mix_Chunk* chunk = conv->chunk;
+  chunks_[&clip] = std::move(conv);
+  return chunk;
+}
+
+void MixerAudio::ForgetFinished() {
+  for (auto it = voices_.begin(); it != voices_.end();) {
+    const int ch = it->second.channel;
+    if (ch < 0 || (!Mix_Playing(ch) && !Mix_Paused(ch)))
+      it = voices_.erase(it);
+    else
+      ++it;
+  }
+}
+
+int MixerAudio::FreeChannel() {
+  ForgetFinished();
+  std::vector<bool> used(static_cast<size_t>(channelCount_), false);
+  for (auto& [voice, v] : voices_)
+    if (v.channel >= 0 && v.channel < channelCount_) used[static_cast<size_t>(v.channel)] = true;
+  for (int ch = 0; ch < channelCount_; ++ch)
+    if (!used[static_cast<size_t>(ch)] && !Mix_Playing(ch)) return ch;
+  // Every channel busy: take the oldest voice's channel (voices are numbered in play order).
+  if (!voices_.empty()) {
+    auto oldest = voices_.begin();
+    const int ch = oldest->second.channel;
+    Mix_HaltChannel(ch);
+    voices_.erase(oldest);
+    return ch;
+  }
+  return -1;
+}
+
+void MixerAudio::ApplyVolume(const VoiceState& v) const {
+  if (v.channel < 0) return;
+  const float level = std::clamp(v.volume, 0.0f, 1.0f) * std::clamp(master_, 0.0f, 1.0f);
+  Mix_Volume(v.channel, static_cast<int>(level * MIX_MAX_VOLUME + 0.5f));
+}
+
+void MixerAudio::Play(int voice, const AudioClip& clip, bool loop, float volume) {
+  if (!open_) return;
+  Stop(voice);
+  Mix_Chunk* chunk = ChunkFor(clip);
+  if (chunk == nullptr) return;
+  const int ch = FreeChannel();
+  if (ch < 0) return;
+  VoiceState v{ch, volume};
+  ApplyVolume(v);
+  if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) {
+    Log::Warning("sound \"" + clip.name + "\" did not play: " + Mix_GetError());
+    return;
+  }
+  voices_[voice] = v;
+}
+
+void MixerAudio::Pause(int voice) {
+  if (!open_) return;
+  auto it = voices_.find(voice);
+  if (it != voices_.end() && it->second.channel >= 0) Mix_Pause(it->second.channel);
+}
+
+void MixerAudio::Resume(int voice) {
+  if (!open_) return;
+  auto it = voices_.find(voice);
+  if (it != voices_.end() && it->second.channel >= 0) Mix_Resume(it->second.channel);
+}
+
+void MixerAudio::Stop(int voice) {
+  if (!open_) return;
+  auto it = voices_.find(voice);
+  if (it == voices_.end()) return;
+  if (it->second.channel >= 0) Mix_HaltChannel(it->second.channel);
+  voices_.erase(it);
+}
+
+void MixerAudio::SetVolume(int voice, float volume) {
+  auto it = voices_.find(voice);
+  if (it == voices_.end()) return;
+  it->second.volume = volume;
+  if (open_) ApplyVolume(it->second);
+}
+
+void MixerAudio::SetMasterVolume(float volume) {
+  master_ = std::clamp(volume, 0.0f, 1.0f);
+  if (!open_) return;
+  for (auto& [voice, v] : voices_) ApplyVolume(v);
+}
+
+int MixerAudio::ActiveVoiceCount() const {
+  if (!open_) return 0;
+  int n = 0;
+  for (auto& [voice, v] : voices_)
+    if (v.channel >= 0 && (Mix_Playing(v.channel) || Mix_Paused(v.channel))) ++n;
+  return n;
+}
+
+int MixerAudio::ChannelVolume(int voice) const {
+  auto it = voices_.find(voice);
+  if (!open_ || it == voices_.end() || it->second.channel < 0) return -1;
+  return Mix_Volume(it->second.channel, -1);
+}
+
+bool MixerAudio::VoicePaused(int voice) const {
+  auto it = voices_.find(voice);
+  return open_ && it != voices_.end() && it->second.channel >= 0 && Mix_Paused(it->second.channel) != 0;
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,343 @@
+#include "sdl_platform.h"
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+#include "platform/log.h"
+#include "platform/store.h"
+
+namespace engine::sdl {
+
+namespace {
+enum PointerKind { kDown, kMove, kUp };
+constexpr const char* kFont = "fonts/DejaVuSans.ttf";
+constexpr const char* kBoldFont = "fonts/DejaVuSans-Bold.ttf";
+}  // namespace
+
+Key KeyFromSdl(SDL_Keycode key) {
+  if (key >= SDLK_a && key <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (key - SDLK_a));
+  if (key >= SDLK_0 && key <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Num0) + (key - SDLK_0));
+  switch (key) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: return Key::Escape;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return Key::Return;
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_BACKSPACE: return Key::Backspace;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    case SDLK_LCTRL: return Key::LeftControl;
+    case SDLK_LALT: return Key::LeftAlt;
+    default: return Key::Unknown;
+  }
+}
+
+SdlPlatform::SdlPlatform(SdlOptions options) : options_(std::move(options)) {
+  if (StandInAdverts::NoVideoFromEnvironment()) options_.videoReady = false;
+  // Touches are handled as touches; neither kind of event is made up from the other.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    error_ = std::string("SDL cannot start: ") + SDL_GetError();
+    Log::Error(error_);
+    return;
+  }
+  if (TTF_Init() != 0) Log::Error(std::string("text: cannot start the font library: ") + TTF_GetError());
+
+  ok_ = options_.offscreen ? CreateOffscreen() : CreateWindowAndRenderer();
+  if (!ok_) Log::Error(error_);
+
+  EngineServices s;
+  auto files = std::make_unique<SdlFileSystem>(options_.assetsFolder, options_.dataFolder);
+  files_ = files.get();
+  s.store = KeyValueStore::Open(files->PersistentDataPath() + "/prefs.db");
+  auto audio = std::make_unique<MixerAudio>();
+  audio_ = audio.get();
+  auto shell = std::make_unique<SdlShell>(window_);
+  shell_ = shell.get();
+  shell_->SetOpenLinks(options_.openLinks);
+  auto adverts = std::make_unique<StandInAdverts>(options_.videoReady, options_.videoSeconds);
+  adverts_ = adverts.get();
+  auto bridge = std::make_unique<DesktopAndroidBridge>(*shell);
+  s.files = std::move(files);
+  s.audio = std::move(audio);
+  s.shell = std::move(shell);
+  s.adverts = std::move(adverts);
+  s.bridge = std::move(bridge);
+  s.randomSeed = options_.seed != 0 ? options_.seed
+                                    : static_cast<std::uint64_t>(
+                                          std::chrono::steady_clock::now().time_since_epoch().count());
+  engine_ = std::make_unique<Engine>(std::move(s));
+  shell_->SetEngine(engine_.get());
+  adverts_->SetEngine(engine_.get());
+
+  if (sdlRenderer_ != nullptr) {
+    renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, *files_, kFont, kBoldFont);
+    renderer_->AddOverlay(adverts_);
+    renderer_->AddOverlay(shell_);
+    UpdatePixelScale();
+    engine_->SetRenderer(renderer_.get());
+  }
+}
+
+SdlPlatform::~SdlPlatform() {
+  engine_.reset();
+  renderer_.reset();
+  if (sdlRenderer_ != nullptr) SDL_DestroyRenderer(sdlRenderer_);
+  if (surface_ != nullptr) SDL_FreeSurface(surface_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  if (TTF_WasInit() != 0) TTF_Quit();
+  SDL_Quit();
+}
+
+bool SdlPlatform::CreateWindowAndRenderer() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error_ = std::string("no display to open a window on (") + SDL_GetError() +
+             "); use --screenshot FILE or --headless --autoplay";
+    return false;
+  }
+  SDL_Rect usable{0, 0, 1280, 800};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+  const SDL_Point size = FitToDisplay(SdlRenderer::kWidth, SdlRenderer::kHeight, usable);
+  window_ = SDL_CreateWindow("Quillory", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (window_ == nullptr) {
+    error_ = std::string("cannot open a window (") + SDL_GetError() + "); use --screenshot FILE or --headless --autoplay";
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_, 180, 320);
+  sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (sdlRenderer_ == nullptr) {
+    Log::Warning(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
+    sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (sdlRenderer_ == nullptr) {
+    error_ = std::string("cannot draw in the window: ") + SDL_GetError();
+    return false;
+  }
+  SDL_RenderSetLogicalSize(sdlRenderer_, SdlRenderer::kWidth, SdlRenderer::kHeight);
+  return true;
+}
+
+bool SdlPlatform::CreateOffscreen() {
+  // The clipboard wants a video driver; the picture itself needs none.
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) SDL_ClearError();
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, SdlRenderer::kWidth, SdlRenderer::kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (surface_ == nullptr) {
+    error_ = std::string("cannot make the offscreen picture: ") + SDL_GetError();
+    return false;
+  }
+  sdlRenderer_ = SDL_CreateSoftwareRenderer(surface_);
+  if (sdlRenderer_ == nullptr) {
+    error_ = std::string("cannot draw offscreen: ") + SDL_GetError();
+    return false;
+  }
+  return true;
+}
+
+void SdlPlatform::UpdatePixelScale() {
+  if (renderer_ == nullptr || sdlRenderer_ == nullptr) return;
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(sdlRenderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
+  renderer_->SetPixelScale(std::min(static_cast<float>(w) / SdlRenderer::kWidth,
+                                    static_cast<float>(h) / SdlRenderer::kHeight));
+}
+
+Vec2 SdlPlatform::WindowToLogical(float wx, float wy) const {
+  float lx = wx, ly = wy;
+  if (sdlRenderer_ != nullptr && window_ != nullptr) SDL_RenderWindowToLogical(sdlRenderer_, static_cast<int>(wx), static_cast<int>(wy), &lx, &ly);
+  return {lx, SdlRenderer::kHeight - ly};
+}
+
+void SdlPlatform::HandlePointer(int kind, Vec2 p) {
+  // An advert on screen keeps the whole press, from down to up, away from the game; a press that
+  // began in the game ends in the game even if an advert opened meanwhile.
+  if (kind == kDown) {
+    pointerInAdvert_ = adverts_->HandlePointer(true, p);
+    if (pointerInAdvert_) return;
+    engine_->QueueInput(engine::PointerDown{p, 0});
+  } else if (kind == kMove) {
+    if (pointerInAdvert_ || adverts_->Modal()) return;
+    engine_->QueueInput(engine::PointerMove{p});
+  } else {
+    if (pointerInAdvert_) {
+      pointerInAdvert_ = false;
+      adverts_->HandlePointer(false, p);
+      return;
+    }
+    engine_->QueueInput(engine::PointerUp{p, 0});
+  }
+}
+
+void SdlPlatform::PumpEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e) != 0) {
+    switch (e.type) {
+      case SDL_QUIT: engine_->QueueInput(QuitRequest{}); break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID) break;
+        if (e.button.button == SDL_BUTTON_LEFT) {
+          HandlePointer(e.type == SDL_MOUSEBUTTONDOWN ? kDown : kUp,
+                        {static_cast<float>(e.button.x), SdlRenderer::kHeight - static_cast<float>(e.button.y)});
+        } else if (e.button.button == SDL_BUTTON_RIGHT) {
+          const Vec2 p{static_cast<float>(e.button.x), SdlRenderer::kHeight - static_cast<float>(e.button.y)};
+          if (e.type == SDL_MOUSEBUTTONDOWN) engine_->QueueInput(engine::PointerDown{p, 1});
+          else engine_->QueueInput(engine::PointerUp{p, 1});
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        HandlePointer(kMove, {static_cast<float>(e.motion.x), SdlRenderer::kHeight - static_cast<float>(e.motion.y)});
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        // The first finger down is the pointer; others are ignored until it lifts.
+        if (e.type == SDL_FINGERDOWN && finger_ == -1) finger_ = e.tfinger.fingerId;
+        if (e.tfinger.fingerId != finger_) break;
+        int ww = SdlRenderer::kWidth, wh = SdlRenderer::kHeight;
+        if (window_ != nullptr) SDL_GetWindowSize(window_, &ww, &wh);
+        const Vec2 p = WindowToLogical(e.tfinger.x * ww, e.tfinger.y * wh);
+        HandlePointer(e.type == SDL_FINGERDOWN ? kDown : e.type == SDL_FINGERUP ? kUp : kMove, p);
+        if (e.type == SDL_FINGERUP) finger_ = -1;
+        break;
+      }
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        if (e.key.repeat != 0) break;
+        const Key k = KeyFromSdl(e.key.keysym.sym);
+        if (k == Key::Unknown) break;
+        if (e.type == SDL_KEYDOWN) engine_->QueueInput(KeyDown{k});
+        else engine_->QueueInput(KeyUp{k});
+        break;
+      }
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine_->QueueInput(FocusChange{true});
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine_->QueueInput(FocusChange{false});
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdatePixelScale();
+        break;
+      case SDL_APP_WILLENTERBACKGROUND: engine_->QueueInput(FocusChange{false}); break;
+      case SDL_APP_DIDENTERFOREGROUND: engine_->QueueInput(FocusChange{true}); break;
+      default: break;
+    }
+  }
+}
+
+void SdlPlatform::Frame(double seconds) {
+  shell_->Update(seconds);
+  adverts_->Update(seconds);
+  if (renderer_) renderer_->SetShake(shell_->ShakeOffset());
+  engine_->Tick(seconds);
+  if (renderer_ && !pendingScreenshot_.empty()) {
+    if (SDL_Surface* s = renderer_->TakeCapture()) {
+      if (IMG_SavePNG(s, pendingScreenshot_.c_str()) != 0) Log::Error(std::string("cannot write the screenshot: ") + IMG_GetError());
+      else Log::Info("screenshot written to " + pendingScreenshot_);
+      SDL_FreeSurface(s);
+      pendingScreenshot_.clear();
+    }
+  }
+}
+
+void SdlPlatform::Run() {
+  if (!ok_) return;
+  Uint64 last = SDL_GetPerformanceCounter();
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(sdlRenderer_, &info);
+  const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  while (!engine_->QuitRequested()) {
+    PumpEvents();
+    const Uint64 now = SDL_GetPerformanceCounter();
+    // A long stall (a dragged window, a breakpoint) counts as one slow frame, not a jump.
+    const double dt = std::clamp(static_cast<double>(now - last) / freq, 0.0, 0.1);
+    last = now;
+    Frame(dt);
+    if (!vsync) {
+      const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
+      if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
+    }
+  }
+}
+
+void SdlPlatform::Step(int frames) {
+  for (int i = 0; i < frames; ++i) {
+    PumpEvents();
+    Frame(options_.fixedStep);
+  }
+}
+
+void SdlPlatform::Advance(double seconds) {
+  Step(static_cast<int>(std::llround(seconds / options_.fixedStep)));
+}
+
+void SdlPlatform::PointerDown(Vec2 p) { HandlePointer(kDown, p); }
+void SdlPlatform::PointerMove(Vec2 p) { HandlePointer(kMove, p); }
+void SdlPlatform::PointerUp(Vec2 p) { HandlePointer(kUp, p); }
+
+void SdlPlatform::Tap(Vec2 p) {
+  PointerDown(p);
+  Step();
+  PointerUp(p);
+  Step();
+}
+
+void SdlPlatform::Drag(const std::vector<Vec2>& points, int framesPerLeg) {
+  if (points.empty()) return;
+  framesPerLeg = std::max(1, framesPerLeg);
+  PointerDown(points.front());
+  Step();
+  for (size_t i = 1; i < points.size(); ++i)
+    for (int f = 1; f <= framesPerLeg; ++f) {
+      const float t = static_cast<float>(f) / framesPerLeg;
+      PointerMove(points[i - 1] + (points[i] - points[i - 1]) * t);
+      Step();
+    }
+  PointerUp(points.back());
+  Step();
+}
+
+void SdlPlatform::PressKey(Key key) {
+  engine_->QueueInput(KeyDown{key});
+  Step();
+  engine_->QueueInput(KeyUp{key});
+  Step();
+}
+
+bool SdlPlatform::SaveScreenshot(const std::string& path) {
+  if (!renderer_) return false;
+  if (surface_ == nullptr) {
+    pendingScreenshot_ = path;
+    renderer_->RequestCapture();
+    Step();
+    return pendingScreenshot_.empty();
+  }
+  if (IMG_SavePNG(surface_, path.c_str()) != 0) {
+    Log::Error(std::string("cannot write the screenshot ") + path + ": " + IMG_GetError());
+    return false;
+  }
+  Log::Info("screenshot written to " + path);
+  return true;
+}
+
+Color SdlPlatform::PixelAt(Vec2 logical) {
+  if (surface_ == nullptr) return Color::Clear();
+  const int x = std::clamp(static_cast<int>(logical.x), 0, surface_->w - 1);
+  const int y = std::clamp(static_cast<int>(SdlRenderer::kHeight - logical.y), 0, surface_->h - 1);
+  const auto* row = static_cast<const std::uint8_t*>(surface_->pixels) + static_cast<size_t>(y) * surface_->pitch;
+  Uint32 px = 0;
+  std::memcpy(&px, row + static_cast<size_t>(x) * 4, 4);
+  Uint8 r = 0, g = 0, b = 0, a = 0;
+  SDL_GetRGBA(px, surface_->format, &r, &g, &b, &a);
+  return Color::Rgb(r, g, b, a / 255.0f);
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,100 @@
+#pragma once
+// The SDL2 backend: a portrait window (logical 720 x 1280, letterboxed, resizable, high-DPI aware)
+// or an offscreen surface for screenshots and tests, the engine with SDL implementations of its
+// services, and the frame loop.
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/engine.h"
+#include "mixer_audio.h"
+#include "sdl_files.h"
+#include "sdl_renderer.h"
+#include "sdl_shell.h"
+#include "standin_adverts.h"
+
+namespace engine::sdl {
+
+struct SdlOptions {
+  std::string assetsFolder;  // packaged assets; empty reads bare addresses (an Android package)
+  std::string dataFolder;    // persistent data; empty uses the platform's preference path
+  std::uint64_t seed = 0;    // 0: seeded from the clock
+  bool offscreen = false;    // draw on a 720 x 1280 surface instead of a window
+  bool videoReady = true;    // rewarded videos ready (false also when QUILLORY_NO_VIDEO is set)
+  double videoSeconds = 5.0;
+  double fixedStep = 1.0 / 60.0;  // the step of Step() and Advance()
+  bool openLinks = true;
+};
+
+// Turns an SDL key into the engine's key; the Android back key is Escape.
+Key KeyFromSdl(SDL_Keycode key);
+
+class SdlPlatform {
+ public:
+  explicit SdlPlatform(SdlOptions options);
+  ~SdlPlatform();
+  SdlPlatform(const SdlPlatform&) = delete;
+  SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+  // False when neither a window nor an offscreen surface could be made (see Error()).
+  bool Ok() const { return ok_; }
+  const std::string& Error() const { return error_; }
+  Engine& GetEngine() { return *engine_; }
+  const SdlOptions& Options() const { return options_; }
+
+  // The interactive loop at the display's pace, until the game or the window asks to quit.
+  void Run();
+  // Fixed-step frames (screenshots, tests): events are drained, time moves by the step.
+  void Step(int frames = 1);
+  void Advance(double seconds);
+
+  // Input in logical pixels, origin bottom-left, delivered to the next frame. Adverts on screen
+  // take the pointer first, as they do for the mouse.
+  void PointerDown(Vec2 p);
+  void PointerMove(Vec2 p);
+  void PointerUp(Vec2 p);
+  void Tap(Vec2 p);                                         // press, one frame, release, one frame
+  void Drag(const std::vector<Vec2>& points, int framesPerLeg = 5);
+  void PressKey(Key key);                                   // down one frame, up the next
+
+  // Writes the last frame as a PNG (offscreen: at once; windowed: after the next frame).
+  bool SaveScreenshot(const std::string& path);
+  // The colour of the last frame at a logical pixel (origin bottom-left); offscreen only.
+  Color PixelAt(Vec2 logical);
+
+  SdlRenderer& GetRenderer() { return *renderer_; }
+  SdlShell& GetShell() { return *shell_; }
+  StandInAdverts& GetAdverts() { return *adverts_; }
+  MixerAudio& GetAudio() { return *audio_; }
+  SdlFileSystem& GetFiles() { return *files_; }
+
+ private:
+  bool CreateWindowAndRenderer();
+  bool CreateOffscreen();
+  void PumpEvents();
+  void Frame(double seconds);
+  void HandlePointer(int kind, Vec2 logical);
+  Vec2 WindowToLogical(float wx, float wy) const;
+  void UpdatePixelScale();
+
+  SdlOptions options_;
+  bool ok_ = false;
+  std::string error_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* sdlRenderer_ = nullptr;
+  SDL_Surface* surface_ = nullptr;
+  bool pointerInAdvert_ = false;
+  SDL_FingerID finger_ = -1;
+  std::string pendingScreenshot_;
+
+  SdlFileSystem* files_ = nullptr;
+  MixerAudio* audio_ = nullptr;
+  SdlShell* shell_ = nullptr;
+  StandInAdverts* adverts_ = nullptr;
+  std::unique_ptr<SdlRenderer> renderer_;
+  std::unique_ptr<Engine> engine_;
+};
+
+}  // namespace engine::sdl

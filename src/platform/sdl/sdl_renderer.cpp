@@ -1,0 +1,497 @@
+#include "sdl_renderer.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/camera.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/object.h"
+#include "platform/scene.h"
+
+namespace engine::sdl {
+
+Color Clamped(Color c) {
+  return {std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f), std::clamp(c.b, 0.0f, 1.0f),
+          std::clamp(c.a, 0.0f, 1.0f)};
+}
+
+namespace {
+Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+SDL_Color ToSdl(Color c) { return SDL_Color{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
+
+// The on-screen angle of a rotation about z, in SDL's degrees (clockwise, y down).
+float ScreenAngle(const Transform& t) {
+  const Vec3 r = t.Rotation() * Vec3(1, 0, 0);
+  if (std::abs(r.x) < 1e-6f && std::abs(r.y) < 1e-6f) return 0;
+  return -std::atan2(r.y, r.x) * 57.2957795f;
+}
+
+// Transparent texels take the colour of their visible neighbours, so linear filtering does not
+// draw a dark fringe round soft edges.
+void BleedColour(std::vector<std::uint8_t>& px, int w, int h) {
+  for (int pass = 0; pass < 2; ++pass) {
+    std::vector<std::uint8_t> out = px;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const size_t o = (static_cast<size_t>(y) * w + x) * 4;
+        if (px[o + 3] != 0) continue;
+        int n = 0, r = 0, g = 0, b = 0;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) {
+            const int nx = x + dx, ny = y + dy;
+            if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+            const size_t q = (static_cast<size_t>(ny) * w + nx) * 4;
+            if (px[q + 3] == 0 && pass == 0) continue;
+            if (px[q] == 0 && px[q + 1] == 0 && px[q + 2] == 0 && px[q + 3] == 0) continue;
+            r += px[q];
+            g += px[q + 1];
+            b += px[q + 2];
+            ++n;
+          }
+        if (n > 0) {
+          out[o] = static_cast<std::uint8_t>(r / n);
+          out[o + 1] = static_cast<std::uint8_t>(g / n);
+          out[o + 2] = static_cast<std::uint8_t>(b / n);
+        }
+      }
+    px.swap(out);
+  }
+}
+
+std::shared_ptr<Texture> MakeRoundedMask() {
+  constexpr int kSize = 64;
+  constexpr float kRadius = 24;
+  auto tex = std::make_shared<Texture>("overlay_round", kSize, kSize, Color{1, 1, 1, 0});
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      const float px = x + 0.5f, py = y + 0.5f;
+      const float cx = std::clamp(px, kRadius, kSize - kRadius), cy = std::clamp(py, kRadius, kSize - kRadius);
+      const float d = std::hypot(px - cx, py - cy);
+      tex->SetPixel(x, y, Color{1, 1, 1, std::clamp(kRadius - d + 0.5f, 0.0f, 1.0f)});
+    }
+  return tex;
+}
+}  // namespace
+
+struct SdlRenderer::WorldItem {
+  enum class Kind { Sprite, Mesh, Line, Label } kind;
+  const Component* component;
+  float z;
+  int order;
+  int seq;
+};
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const FileSystem& files, const std::string& regularFont,
+                         const std::string& boldFont)
+    : renderer_(renderer), text_(renderer, files, regularFont, boldFont), roundedMask_(MakeRoundedMask()) {
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+SdlRenderer::~SdlRenderer() {
+  for (auto& [k, t] : textures_)
+    if (t.texture != nullptr) SDL_DestroyTexture(t.texture);
+  if (capture_ != nullptr) SDL_FreeSurface(capture_);
+}
+
+SDL_Texture* SdlRenderer::TextureFor(const std::shared_ptr<Texture>& tex) {
+  if (!tex) return nullptr;
+  auto it = textures_.find(tex.get());
+  if (it != textures_.end() && it->second.owner.lock() != tex) {
+    // Another texture now lives at the address of one that is gone.
+    if (it->second.texture != nullptr) SDL_DestroyTexture(it->second.texture);
+    textures_.erase(it);
+    it = textures_.end();
+  }
+  if (it != textures_.end() && it->second.version == tex->Version()) {
+    it->second.lastUsed = frame_;
+    return it->second.texture;
+  }
+  std::vector<std::uint8_t> pixels = tex->Pixels();
+  BleedColour(pixels, tex->Width(), tex->Height());
+  SDL_Texture* sdlTex = it != textures_.end() ? it->second.texture : nullptr;
+  if (sdlTex == nullptr) {
+    sdlTex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, tex->Width(), tex->Height());
+    if (sdlTex == nullptr) {
+      Log::Warning("texture \"" + tex->Name() + "\" cannot be made: " + SDL_GetError());
+      return nullptr;
+    }
+    SDL_SetTextureBlendMode(sdlTex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(sdlTex, SDL_ScaleModeLinear);
+  }
+  SDL_UpdateTexture(sdlTex, nullptr, pixels.data(), tex->Width() * 4);
+  textures_[tex.get()] = CachedTexture{tex, sdlTex, tex->Version(), frame_};
+  return sdlTex;
+}
+
+void SdlRenderer::PurgeTextures() {
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (it->second.owner.expired() || frame_ - it->second.lastUsed > 1200) {
+      if (it->second.texture != nullptr) SDL_DestroyTexture(it->second.texture);
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+Vec2 SdlRenderer::ToScreen(const Camera* camera, Vec3 world) const {
+  Vec2 s = camera != nullptr ? camera->WorldToScreenPoint(world)
+                             : Vec2(world.x * Camera::kPixelsPerUnit + kWidth * 0.5f,
+                                    world.y * Camera::kPixelsPerUnit + kHeight * 0.5f);
+  return {s.x + shake_.x, kHeight - s.y + shake_.y};
+}
+
+// ------------------------------------------------------------------ the frame
+
+void SdlRenderer::Render(Engine& engine) {
+  ++frame_;
+  draws_ = 0;
+  const Camera* camera = engine.MainCamera();
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 8, 9, 16, 255);
+  SDL_RenderClear(renderer_);
+  const Color background = camera != nullptr ? camera->background : Color::Rgb(20, 24, 40);
+  FillRect({0, 0, static_cast<float>(kWidth), static_cast<float>(kHeight)}, background);
+
+  std::vector<WorldItem> items;
+  int seq = 0;
+  if (Scene* s = engine.ActiveScene())
+    for (const auto& root : s->Roots()) CollectWorld(*root, items, seq);
+  for (const auto& root : engine.PersistentScene().Roots()) CollectWorld(*root, items, seq);
+  std::stable_sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) {
+    if (a.z != b.z) return a.z > b.z;  // farther first: nearer draws over
+    if (a.order != b.order) return a.order < b.order;
+    return a.seq < b.seq;
+  });
+  for (const WorldItem& item : items) DrawWorldItem(item, camera);
+
+  // A copy: drawing never changes the list, but a canvas could be re-registered by game code.
+  const std::vector<Canvas*> canvases = engine.Canvases();
+  for (Canvas* c : canvases)
+    if (c != nullptr && c->OwnerPtr() != nullptr) DrawCanvasTree(c->Owner(), 1.0f, 1.0f);
+
+  for (Overlay* o : overlays_) o->DrawOverlay(*this);
+
+  if (captureRequested_) {
+    captureRequested_ = false;
+    if (capture_ != nullptr) SDL_FreeSurface(capture_);
+    capture_ = ReadPixels();
+  }
+  SDL_RenderPresent(renderer_);
+  text_.EndFrame();
+  if (frame_ % 300 == 0) PurgeTextures();
+}
+
+SDL_Surface* SdlRenderer::TakeCapture() {
+  SDL_Surface* s = capture_;
+  capture_ = nullptr;
+  return s;
+}
+
+SDL_Surface* SdlRenderer::ReadPixels() {
+  SDL_Rect view;
+  SDL_RenderGetViewport(renderer_, &view);
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(renderer_, &sx, &sy);
+  const int w = std::max(1, static_cast<int>(std::lround(view.w * sx)));
+  const int h = std::max(1, static_cast<int>(std::lround(view.h * sy)));
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (s == nullptr) return nullptr;
+  SDL_Rect all{0, 0, view.w, view.h};
+  if (SDL_RenderReadPixels(renderer_, &all, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) != 0) {
+    Log::Warning(std::string("cannot read the frame: ") + SDL_GetError());
+    SDL_FreeSurface(s);
+    return nullptr;
+  }
+  return s;
+}
+
+// ------------------------------------------------------------------ world
+
+void SdlRenderer::CollectWorld(GameObject& o, std::vector<WorldItem>& out, int& seq) {
+  if (!o.ActiveInHierarchy() || o.PendingDestroy()) return;
+  if (o.GetComponent<Canvas>() != nullptr) return;  // a UI tree, drawn in the canvas pass
+  const float z = o.GetTransform().Position().z;
+  for (const auto& c : o.Components()) {
+    if (auto* s = dynamic_cast<const SpriteRenderer*>(c.get()))
+      out.push_back({WorldItem::Kind::Sprite, s, z, s->sortingOrder, seq++});
+    else if (auto* m = dynamic_cast<const MeshRenderer*>(c.get()))
+      out.push_back({WorldItem::Kind::Mesh, m, z, m->sortingOrder, seq++});
+    else if (auto* l = dynamic_cast<const LineRenderer*>(c.get()))
+      out.push_back({WorldItem::Kind::Line, l, z, 0, seq++});
+    else if (auto* t = dynamic_cast<const Text*>(c.get()))
+      out.push_back({WorldItem::Kind::Label, t, z, 0, seq++});
+  }
+  for (const auto& child : o.Children()) CollectWorld(*child, out, seq);
+}
+
+void SdlRenderer::DrawWorldItem(const WorldItem& item, const Camera* camera) {
+  const Transform& t = item.component->GetTransform();
+  const Vec3 scale = t.LossyScale();
+  switch (item.kind) {
+    case WorldItem::Kind::Sprite: {
+      const auto* s = static_cast<const SpriteRenderer*>(item.component);
+      const Color c = Clamped(s->color);
+      if (c.a <= 0.003f) return;
+      const Vec2 centre = ToScreen(camera, t.Position());
+      const float w = std::abs(s->size.x * scale.x) * Camera::kPixelsPerUnit;
+      const float h = std::abs(s->size.y * scale.y) * Camera::kPixelsPerUnit;
+      const ScreenRect box{centre.x - w / 2, centre.y - h / 2, w, h};
+      if (s->sprite && s->sprite->texture)
+        DrawSprite(*s->sprite, box, ScreenAngle(t), c);
+      else
+        FillRect(box, c);
+      return;
+    }
+    case WorldItem::Kind::Mesh: {
+      const auto* m = static_cast<const MeshRenderer*>(item.component);
+      const Material* mat = m->CurrentMaterial();
+      const Color c = Clamped(mat != nullptr ? mat->color : Color::White());
+      if (c.a <= 0.003f) return;
+      SDL_Texture* tex = mat != nullptr ? TextureFor(mat->mainTexture) : nullptr;
+      float tx = mat != nullptr ? std::abs(mat->mainTextureScale.x) : 1;
+      float ty = mat != nullptr ? std::abs(mat->mainTextureScale.y) : 1;
+      if (tx < 1e-4f || !std::isfinite(tx)) tx = 1;
+      if (ty < 1e-4f || !std::isfinite(ty)) ty = 1;
+      const float x0 = m->shape == MeshRenderer::Shape::Strip ? 0.0f : -m->meshSize.x * 0.5f;
+      const float w = m->meshSize.x, h = m->meshSize.y;
+      // The texture repeats `tx` times along the mesh: one piece per repeat, the last one partial.
+      const int nx = tex != nullptr ? std::min(256, static_cast<int>(std::ceil(tx - 1e-4f))) : 1;
+      const int ny = tex != nullptr ? std::min(64, static_cast<int>(std::ceil(ty - 1e-4f))) : 1;
+      const SDL_Color col = ToSdl(c);
+      std::vector<SDL_Vertex> v;
+      std::vector<int> idx;
+      for (int i = 0; i < nx; ++i)
+        for (int j = 0; j < ny; ++j) {
+          const float u0 = static_cast<float>(i), u1 = tex != nullptr ? std::min(static_cast<float>(i + 1), tx) : 1;
+          const float v0 = static_cast<float>(j), v1 = tex != nullptr ? std::min(static_cast<float>(j + 1), ty) : 1;
+          const float fx0 = tex != nullptr ? u0 / tx : 0, fx1 = tex != nullptr ? u1 / tx : 1;
+          const float fy0 = tex != nullptr ? v0 / ty : 0, fy1 = tex != nullptr ? v1 / ty : 1;
+          const float lx[2] = {x0 + fx0 * w, x0 + fx1 * w};
+          const float ly[2] = {-h * 0.5f + fy0 * h, -h * 0.5f + fy1 * h};
+          const float uu[2] = {0, u1 - u0};
+          const float vv[2] = {v1 - v0, 0};  // texture rows run top to bottom
+          const int base = static_cast<int>(v.size());
+          for (int b = 0; b < 2; ++b)
+            for (int a = 0; a < 2; ++a) {
+              const Vec2 p = ToScreen(camera, t.TransformPoint(Vec3(lx[a], ly[b], 0)));
+              v.push_back(SDL_Vertex{SDL_FPoint{p.x, p.y}, col, SDL_FPoint{uu[a], vv[b]}});
+            }
+          for (int k : {0, 1, 2, 1, 3, 2}) idx.push_back(base + k);
+        }
+      Geometry(tex, v, idx);
+      return;
+    }
+    case WorldItem::Kind::Line: {
+      const auto* l = static_cast<const LineRenderer*>(item.component);
+      if (l->points.size() < 2) return;
+      std::vector<Vec2> pts;
+      for (const Vec3& p : l->points) pts.push_back(ToScreen(camera, l->useWorldSpace ? p : t.TransformPoint(p)));
+      float total = 0;
+      for (size_t i = 1; i < pts.size(); ++i) total += glm::length(pts[i] - pts[i - 1]);
+      std::vector<SDL_Vertex> v;
+      std::vector<int> idx;
+      float run = 0;
+      for (size_t i = 1; i < pts.size(); ++i) {
+        const Vec2 a = pts[i - 1], b = pts[i];
+        const float len = glm::length(b - a);
+        if (len < 1e-3f) continue;
+        const float ta = total > 0 ? run / total : 0, tb = total > 0 ? (run + len) / total : 1;
+        run += len;
+        const Vec2 n = Vec2(-(b - a).y, (b - a).x) / len;
+        auto width = [&](float f) { return (l->startWidth + (l->endWidth - l->startWidth) * f) * Camera::kPixelsPerUnit * 0.5f; };
+        auto colour = [&](float f) {
+          const Color s = Clamped(l->startColor), e = Clamped(l->endColor);
+          return ToSdl({s.r + (e.r - s.r) * f, s.g + (e.g - s.g) * f, s.b + (e.b - s.b) * f, s.a + (e.a - s.a) * f});
+        };
+        const int base = static_cast<int>(v.size());
+        const Vec2 p0 = a + n * width(ta), p1 = a - n * width(ta), p2 = b + n * width(tb), p3 = b - n * width(tb);
+        v.push_back({{p0.x, p0.y}, colour(ta), {0, 0}});
+        v.push_back({{p1.x, p1.y}, colour(ta), {0, 1}});
+        v.push_back({{p2.x, p2.y}, colour(tb), {1, 0}});
+        v.push_back({{p3.x, p3.y}, colour(tb), {1, 1}});
+        for (int k : {0, 1, 2, 1, 3, 2}) idx.push_back(base + k);
+      }
+      Geometry(nullptr, v, idx);
+      return;
+    }
+    case WorldItem::Kind::Label: {
+      const auto* label = static_cast<const Text*>(item.component);
+      const Vec2 centre = ToScreen(camera, t.Position());
+      const UIRect* rect = label->Owner().GetComponent<UIRect>();
+      const float w = rect != nullptr ? rect->size.x * std::abs(scale.x) : 2000.0f;
+      const float h = rect != nullptr ? rect->size.y * std::abs(scale.y) : 2000.0f;
+      DrawLabel(*label, {centre.x - w / 2, centre.y - h / 2, w, h}, std::abs(scale.y), ScreenAngle(t), 1.0f, 1.0f);
+      return;
+    }
+  }
+}
+
+// ------------------------------------------------------------------ canvases
+
+void SdlRenderer::DrawCanvasTree(GameObject& o, float alpha, float dim) {
+  if (!o.ActiveInHierarchy() || o.PendingDestroy()) return;
+  if (const auto* group = o.GetComponent<CanvasGroup>()) alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
+  if (alpha <= 0.003f) return;
+  if (const auto* button = o.GetComponent<Button>()) {
+    if (!button->interactable) dim *= 0.62f;
+    else if (button->Pressed()) dim *= 0.85f;
+  }
+  const Transform& t = o.GetTransform();
+  ScreenRect box;
+  if (const auto* rect = o.GetComponent<UIRect>()) {
+    const UIRect::Box b = rect->ScreenBox();
+    box = {b.min.x + shake_.x, kHeight - (b.min.y + b.size.y) + shake_.y, b.size.x, b.size.y};
+  } else {
+    const Vec3 p = t.Position();
+    box = {p.x - 50 + shake_.x, kHeight - p.y - 50 + shake_.y, 100, 100};
+  }
+  const float angle = ScreenAngle(t);
+  if (const auto* image = o.GetComponent<Image>()) DrawImage(*image, box, angle, alpha, dim);
+  if (const auto* text = o.GetComponent<Text>()) DrawLabel(*text, box, std::abs(t.LossyScale().y), angle, alpha, dim);
+  for (const auto& child : o.Children()) {
+    if (child->GetComponent<Canvas>() != nullptr) continue;  // a nested canvas draws in its own turn
+    DrawCanvasTree(*child, alpha, dim);
+  }
+}
+
+void SdlRenderer::DrawImage(const Image& image, ScreenRect box, float angle, float alpha, float dim) {
+  Color c = Clamped(image.color);
+  c = {c.r * dim, c.g * dim, c.b * dim, c.a * alpha};
+  if (c.a <= 0.003f || box.w <= 0 || box.h <= 0) return;
+  if (!image.sprite || !image.sprite->texture) {
+    if (std::abs(angle) < 0.01f) {
+      FillRect(box, c);
+    } else {
+      static const auto white = std::make_shared<Texture>("white", 2, 2, Color::White());
+      Copy(TextureFor(white), nullptr, box, angle, c);
+    }
+    return;
+  }
+  if (image.preserveAspect) {
+    const float aspect = static_cast<float>(image.sprite->texture->Width()) / image.sprite->texture->Height();
+    const float w = std::min(box.w, box.h * aspect), h = w / aspect;
+    box = {box.x + (box.w - w) / 2, box.y + (box.h - h) / 2, w, h};
+  }
+  DrawSprite(*image.sprite, box, angle, c);
+}
+
+void SdlRenderer::DrawLabel(const Text& text, ScreenRect box, float scale, float angle, float alpha, float dim) {
+  if (text.text.empty()) return;
+  const Color c = Clamped(text.color);
+  const float a = c.a * alpha;
+  if (a <= 0.003f || scale <= 0.001f) return;
+  const int ttfAlign = text.align == TextAlign::Left ? TTF_WRAPPED_ALIGN_LEFT
+                       : text.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                        : TTF_WRAPPED_ALIGN_CENTER;
+  // Rasterised at the output's density; a label too big for its box is set smaller until it fits.
+  float size = text.fontSize * scale;
+  TextImage img;
+  float w = 0, h = 0;
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    const int px = std::max(4, static_cast<int>(std::lround(size * pixelScale_)));
+    const int wrap = text.wrap && box.w > 0 ? static_cast<int>(box.w * pixelScale_) : 0;
+    img = text_.Get(text.text, px, c, text.bold, wrap, ttfAlign, Clamped(text.outline));
+    if (img.texture == nullptr) return;
+    w = img.width / pixelScale_;
+    h = img.height / pixelScale_;
+    const bool fits = (w <= box.w + 2 || text.wrap) && h <= box.h + size * 0.35f;
+    if (fits || size < 12) break;
+    size *= 0.88f;
+  }
+  if (w > box.w + 2) {  // one long word: squeeze it rather than spill out of the box
+    const float f = box.w / w;
+    w *= f;
+    h *= f;
+  }
+  float x = box.x + (box.w - w) / 2;
+  if (text.align == TextAlign::Left) x = box.x;
+  if (text.align == TextAlign::Right) x = box.x + box.w - w;
+  float y = box.y + (box.h - h) / 2;
+  if (text.valign == TextVAlign::Top) y = box.y;
+  if (text.valign == TextVAlign::Bottom) y = box.y + box.h - h;
+  Copy(img.texture, nullptr, {x, y, w, h}, angle, {dim, dim, dim, a});
+}
+
+// ------------------------------------------------------------------ primitives
+
+void SdlRenderer::DrawSprite(const Sprite& sprite, ScreenRect box, float angle, Color c) {
+  SDL_Texture* tex = TextureFor(sprite.texture);
+  if (tex == nullptr) return;
+  if (sprite.border > 0 && std::abs(angle) < 0.01f)
+    DrawNineSlice(tex, sprite.texture->Width(), sprite.texture->Height(), sprite.border, box, c);
+  else
+    Copy(tex, nullptr, box, angle, c);
+}
+
+void SdlRenderer::DrawNineSlice(SDL_Texture* tex, int tw, int th, int border, ScreenRect box, Color c) {
+  const int sb = std::min({border, tw / 2, th / 2});
+  const float db = std::min({static_cast<float>(sb), box.w / 2, box.h / 2});
+  // Whole pixels, so the nine pieces meet without seams.
+  const float x0 = std::round(box.x), y0 = std::round(box.y);
+  const float x3 = std::round(box.x + box.w), y3 = std::round(box.y + box.h);
+  const float x1 = std::round(x0 + db), x2 = std::round(x3 - db);
+  const float y1 = std::round(y0 + db), y2 = std::round(y3 - db);
+  const int sx[4] = {0, sb, tw - sb, tw};
+  const int sy[4] = {0, sb, th - sb, th};
+  const float dx[4] = {x0, x1, x2, x3};
+  const float dy[4] = {y0, y1, y2, y3};
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) {
+      if (dx[i + 1] <= dx[i] || dy[j + 1] <= dy[j] || sx[i + 1] <= sx[i] || sy[j + 1] <= sy[j]) continue;
+      const SDL_Rect src{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
+      Copy(tex, &src, {dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]}, 0, c);
+    }
+}
+
+void SdlRenderer::Copy(SDL_Texture* tex, const SDL_Rect* src, ScreenRect dst, float angle, Color c) {
+  if (tex == nullptr) return;
+  const Color k = Clamped(c);
+  SDL_SetTextureColorMod(tex, Byte(k.r), Byte(k.g), Byte(k.b));
+  SDL_SetTextureAlphaMod(tex, Byte(k.a));
+  const SDL_FRect d{dst.x, dst.y, dst.w, dst.h};
+  SDL_RenderCopyExF(renderer_, tex, src, &d, angle, nullptr, SDL_FLIP_NONE);
+  ++draws_;
+}
+
+void SdlRenderer::Geometry(SDL_Texture* tex, const std::vector<SDL_Vertex>& v, const std::vector<int>& idx) {
+  if (v.empty() || idx.empty()) return;
+  if (tex != nullptr) {
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+  }
+  SDL_RenderGeometry(renderer_, tex, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+  ++draws_;
+}
+
+void SdlRenderer::FillRect(ScreenRect r, Color c) {
+  const Color k = Clamped(c);
+  SDL_SetRenderDrawColor(renderer_, Byte(k.r), Byte(k.g), Byte(k.b), Byte(k.a));
+  const SDL_FRect d{r.x, r.y, r.w, r.h};
+  SDL_RenderFillRectF(renderer_, &d);
+  ++draws_;
+}
+
+void SdlRenderer::FillRounded(ScreenRect r, Color c) {
+  SDL_Texture* tex = TextureFor(roundedMask_);
+  if (tex == nullptr) {
+    FillRect(r, c);
+    return;
+  }
+  DrawNineSlice(tex, roundedMask_->Width(), roundedMask_->Height(), 26, r, c);
+}
+
+void SdlRenderer::DrawText(const std::string& text, int size, Color c, ScreenRect box, TextAlign align,
+                           TextVAlign valign, bool bold, bool wrap) {
+  Text t(text, size, c);
+  t.align = align;
+  t.valign = valign;
+  t.bold = bold;
+  t.wrap = wrap;
+  DrawLabel(t, box, 1.0f, 0, 1.0f, 1.0f);
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,114 @@
+#pragma once
+// Draws the engine's scenes with an SDL_Renderer on the logical 720 x 1280 screen:
+//   1. the world (sprites, meshes with tiled materials, lines, world labels) through the
+//      orthographic camera, farther objects first (smaller z draws on top), then sortingOrder;
+//   2. every active canvas in sortOrder, its subtree in tree order (later siblings over earlier);
+//   3. the backend's overlays (advert stand-ins, notices).
+// Colour components above 1.0 draw at full strength.
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/assets.h"
+#include "platform/files.h"
+#include "platform/render.h"
+#include "platform/ui.h"
+#include "text_cache.h"
+
+namespace engine {
+class Camera;
+class GameObject;
+}  // namespace engine
+
+namespace engine::sdl {
+
+class SdlRenderer;
+
+// Something the backend draws over the game (advert stand-ins, notices).
+class Overlay {
+ public:
+  virtual ~Overlay() = default;
+  virtual void DrawOverlay(SdlRenderer& r) = 0;
+};
+
+// A rectangle in logical screen pixels with y pointing down (SDL's way).
+struct ScreenRect {
+  float x = 0, y = 0, w = 0, h = 0;
+};
+
+class SdlRenderer : public Renderer {
+ public:
+  static constexpr int kWidth = 720;
+  static constexpr int kHeight = 1280;
+
+  SdlRenderer(SDL_Renderer* renderer, const FileSystem& files, const std::string& regularFont,
+              const std::string& boldFont);
+  ~SdlRenderer() override;
+  SdlRenderer(const SdlRenderer&) = delete;
+  SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+  void Render(Engine& engine) override;
+  void AddOverlay(Overlay* overlay) { overlays_.push_back(overlay); }
+  // Offsets the whole picture (the desktop's stand-in for vibration).
+  void SetShake(Vec2 offsetPixels) { shake_ = offsetPixels; }
+  // Output pixels per logical pixel, so labels are rasterised sharp on high-density screens.
+  void SetPixelScale(float s) { pixelScale_ = s < 1 ? 1 : s; }
+  // Reads the next rendered frame into a surface (the caller frees it with SDL_FreeSurface).
+  void RequestCapture() { captureRequested_ = true; }
+  SDL_Surface* TakeCapture();
+  // Reads what is on the render target now (for a software target, the last frame).
+  SDL_Surface* ReadPixels();
+  // Labels that the frame skipped because no font could be opened, and textures in the caches.
+  size_t CachedLabels() const { return text_.Size(); }
+  size_t CachedTextures() const { return textures_.size(); }
+  int LastFrameDraws() const { return draws_; }
+
+  // Primitives for overlays, in logical pixels, y down.
+  void FillRect(ScreenRect r, Color c);
+  void FillRounded(ScreenRect r, Color c);  // corners of 24 px, or half the box when smaller
+  void DrawText(const std::string& text, int size, Color c, ScreenRect box, TextAlign align = TextAlign::Center,
+                TextVAlign valign = TextVAlign::Middle, bool bold = false, bool wrap = true);
+
+ private:
+  struct CachedTexture {
+    std::weak_ptr<Texture> owner;
+    SDL_Texture* texture = nullptr;
+    std::uint64_t version = 0;
+    std::uint64_t lastUsed = 0;
+  };
+  struct WorldItem;
+
+  SDL_Texture* TextureFor(const std::shared_ptr<Texture>& tex);
+  void PurgeTextures();
+  void CollectWorld(GameObject& o, std::vector<WorldItem>& out, int& seq);
+  void DrawWorldItem(const WorldItem& item, const Camera* camera);
+  void DrawCanvasTree(GameObject& o, float alpha, float dim);
+  void DrawImage(const Image& image, ScreenRect box, float angle, float alpha, float dim);
+  void DrawLabel(const Text& text, ScreenRect box, float scale, float angle, float alpha, float dim);
+  void DrawSprite(const Sprite& sprite, ScreenRect box, float angle, Color c);
+  void DrawNineSlice(SDL_Texture* tex, int tw, int th, int border, ScreenRect box, Color c);
+  void Copy(SDL_Texture* tex, const SDL_Rect* src, ScreenRect dst, float angle, Color c);
+  void Geometry(SDL_Texture* tex, const std::vector<SDL_Vertex>& v, const std::vector<int>& idx);
+  Vec2 ToScreen(const Camera* camera, Vec3 world) const;
+
+  SDL_Renderer* renderer_;
+  TextCache text_;
+  std::unordered_map<const Texture*, CachedTexture> textures_;
+  std::vector<Overlay*> overlays_;
+  std::shared_ptr<Texture> roundedMask_;
+  Vec2 shake_{0, 0};
+  float pixelScale_ = 1;
+  bool captureRequested_ = false;
+  SDL_Surface* capture_ = nullptr;
+  std::uint64_t frame_ = 0;
+  int draws_ = 0;
+};
+
+// A colour with every component clamped to 0..1.
+Color Clamped(Color c);
+
+}  // namespace engine::sdl
