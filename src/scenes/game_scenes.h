@@ -1,8 +1,17 @@
 #pragma once
-// The game's three scenes, addressed by number everywhere.
+// The game's three scenes, addressed by number everywhere, and the small authoring helpers the
+// scene builders share (panels, labels, buttons and their animations on the 720 x 1280 canvas).
+#include <string>
+
+#include "platform/assets.h"
+#include "platform/math.h"
+
 namespace engine {
 class Engine;
-}
+class Scene;
+class GameObject;
+class Behaviour;
+}  // namespace engine
 
 namespace scenes {
 
@@ -14,4 +23,44 @@ inline constexpr int kPlayScene = 2;
 // starts the launch with fresh selection, return requests and rate-prompt state.
 void RegisterGameScenes(engine::Engine& engine);
 
+// Builders of each scene (registered by RegisterGameScenes).
+void BuildSplashScene(engine::Scene& scene);
+void BuildMenuScene(engine::Scene& scene);
+void BuildPlayScene(engine::Scene& scene);
+
+namespace widgets {
+
+inline constexpr float kScreenWidth = 720;
+inline constexpr float kScreenHeight = 1280;
+inline constexpr double kSlideSeconds = 0.5;
+inline constexpr double kEntrySeconds = 0.3;
+
+// "Main Camera", tagged "MainCamera", with a camera and a listener (disabled: the sound switch's
+// own listener is the one normally on).
+engine::GameObject& MakeCamera(engine::Scene& scene);
+// The screen-space canvas root, at the screen origin so children use screen pixels.
+engine::GameObject& MakeCanvas(engine::Scene& scene, const std::string& name, int sortOrder = 0);
+// A full-screen container; with `dim` it also blocks the pointer behind a translucent veil.
+engine::GameObject& MakeScreen(engine::Scene& scene, engine::GameObject& parent, const std::string& name, bool active,
+                               bool dim);
+engine::GameObject& MakeImage(engine::Scene& scene, engine::GameObject& parent, const std::string& name,
+                              engine::Vec2 centre, engine::Vec2 size, engine::SpritePtr sprite,
+                              engine::Color tint = engine::Color::White(), bool blocksPointer = false);
+engine::GameObject& MakeLabel(engine::Scene& scene, engine::GameObject& parent, const std::string& name,
+                              engine::Vec2 centre, engine::Vec2 size, const std::string& text, int fontSize,
+                              engine::Color colour, bool bold = false);
+// A button with a caption (child 0, "Text") bound to an operation of `target` (none when empty).
+engine::GameObject& MakeButton(engine::Scene& scene, engine::GameObject& parent, const std::string& name,
+                               engine::Vec2 centre, engine::Vec2 size, const std::string& caption,
+                               engine::Behaviour* target, const std::string& operation,
+                               const std::string& sprite = "button", int fontSize = 40);
+// "slideverse": a slide by `offset` pixels (real time, so it still moves while the game is paused).
+void AddSlideOut(engine::GameObject& object, engine::Vec3 offset);
+// A fade-in each time the object is shown.
+void AddEntryFade(engine::GameObject& object);
+// A child audio source with the theme's clip.
+engine::GameObject& MakeSound(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
+                              const std::string& clip, bool loop = false, bool playOnAwake = false);
+
+}  // namespace widgets
 }  // namespace scenes

@@ -1,0 +1,115 @@
+#include "scenes/game_scenes.h"
+
+#include "menu/main_menu.h"
+#include "platform/animator.h"
+#include "platform/audio.h"
+#include "platform/camera.h"
+#include "platform/engine.h"
+#include "platform/ui.h"
+#include "playscreen/game_manager.h"
+#include "playscreen/levels_handler.h"
+#include "menu/advert_host.h"
+#include "scenes/theme.h"
+#include "wordplay/char_object.h"
+
+namespace scenes {
+
+void RegisterGameScenes(engine::Engine& engine) {
+  // A new launch: nothing selected, no return request, the rate prompt not yet offered.
+  LevelsHandler::ResetLaunch();
+  GameManager::ResetLaunch();
+  MainMenu::ResetLaunch();
+  AdvertHost::instance = nullptr;
+  CharObject::extrawordscntref = 0;
+  engine.RegisterScene(kSplashScene, "splash", BuildSplashScene);
+  engine.RegisterScene(kMenuScene, "menu", BuildMenuScene);
+  engine.RegisterScene(kPlayScene, "play", BuildPlayScene);
+}
+
+namespace widgets {
+
+engine::GameObject& MakeCamera(engine::Scene& scene) {
+  engine::GameObject& cam = scene.CreateObject("Main Camera");
+  cam.SetTag("MainCamera");
+  cam.GetTransform().SetPosition({0, 0, -10});
+  cam.AddComponent<engine::Camera>().background = Theme::Get().Colors().background;
+  cam.AddComponent<engine::AudioListener>().enabled = false;
+  return cam;
+}
+
+engine::GameObject& MakeCanvas(engine::Scene& scene, const std::string& name, int sortOrder) {
+  engine::GameObject& c = scene.CreateObject(name);
+  c.AddComponent<engine::Canvas>().sortOrder = sortOrder;
+  c.AddComponent<engine::UIRect>(engine::Vec2(kScreenWidth, kScreenHeight), engine::Vec2(0, 0));
+  return c;
+}
+
+engine::GameObject& MakeScreen(engine::Scene& scene, engine::GameObject& parent, const std::string& name, bool active,
+                               bool dim) {
+  engine::GameObject& s = scene.CreateObject(name, &parent);
+  s.AddComponent<engine::UIRect>(engine::Vec2(kScreenWidth, kScreenHeight), engine::Vec2(0, 0));
+  if (dim) s.AddComponent<engine::Image>(Theme::Get().Sprite("overlay"));
+  s.SetActive(active);
+  return s;
+}
+
+engine::GameObject& MakeImage(engine::Scene& scene, engine::GameObject& parent, const std::string& name,
+                              engine::Vec2 centre, engine::Vec2 size, engine::SpritePtr sprite, engine::Color tint,
+                              bool blocksPointer) {
+  engine::GameObject& o = scene.CreateObject(name, &parent);
+  o.GetTransform().SetPosition({centre.x, centre.y, 0});
+  o.AddComponent<engine::UIRect>(size);
+  auto& img = o.AddComponent<engine::Image>(std::move(sprite), tint);
+  img.raycastTarget = blocksPointer;
+  return o;
+}
+
+engine::GameObject& MakeLabel(engine::Scene& scene, engine::GameObject& parent, const std::string& name,
+                              engine::Vec2 centre, engine::Vec2 size, const std::string& text, int fontSize,
+                              engine::Color colour, bool bold) {
+  engine::GameObject& o = scene.CreateObject(name, &parent);
+  o.GetTransform().SetPosition({centre.x, centre.y, 0});
+  o.AddComponent<engine::UIRect>(size);
+  auto& t = o.AddComponent<engine::Text>(text, fontSize, colour);
+  t.bold = bold;
+  return o;
+}
+
+engine::GameObject& MakeButton(engine::Scene& scene, engine::GameObject& parent, const std::string& name,
+                               engine::Vec2 centre, engine::Vec2 size, const std::string& caption,
+                               engine::Behaviour* target, const std::string& operation, const std::string& sprite,
+                               int fontSize) {
+  engine::GameObject& b = MakeImage(scene, parent, name, centre, size, Theme::Get().Sprite(sprite),
+                                    engine::Color::White(), true);
+  auto& button = b.AddComponent<engine::Button>();
+  if (target != nullptr && !operation.empty()) button.Bind(*target, operation);
+  const engine::Color text = sprite == "button_secondary" ? Theme::Get().Colors().panelText : Theme::Get().Colors().text;
+  engine::GameObject& label = MakeLabel(scene, b, "Text", centre, size, caption, fontSize, text, true);
+  label.GetComponent<engine::Text>()->wrap = false;
+  return b;
+}
+
+void AddSlideOut(engine::GameObject& object, engine::Vec3 offset) {
+  auto* anim = object.GetComponent<engine::Animator>();
+  if (anim == nullptr) anim = &object.AddComponent<engine::Animator>();
+  anim->triggers["slideverse"] =
+      engine::AnimationClip{engine::AnimationClip::Property::Slide, kSlideSeconds, {0, 0, 0}, offset, true, true};
+}
+
+void AddEntryFade(engine::GameObject& object) {
+  auto* anim = object.GetComponent<engine::Animator>();
+  if (anim == nullptr) anim = &object.AddComponent<engine::Animator>();
+  anim->entryClip =
+      engine::AnimationClip{engine::AnimationClip::Property::Fade, kEntrySeconds, {0, 0, 0}, {1, 0, 0}, true, true};
+}
+
+engine::GameObject& MakeSound(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
+                              const std::string& clip, bool loop, bool playOnAwake) {
+  engine::GameObject& o = scene.CreateObject(name, parent);
+  auto& src = o.AddComponent<engine::AudioSource>(Theme::Get().Clip(clip), loop);
+  src.playOnAwake = playOnAwake;
+  return o;
+}
+
+}  // namespace widgets
+}  // namespace scenes

@@ -1,0 +1,193 @@
+#include "scenes/menu_scene.h"
+
+#include <memory>
+#include <string>
+
+#include "effects/lightanim.h"
+#include "effects/share.h"
+#include "effects/sound_manager.h"
+#include "menu/main_menu.h"
+#include "platform/audio.h"
+#include "platform/scene.h"
+#include "platform/ui.h"
+#include "playscreen/categories.h"
+#include "playscreen/levels_handler.h"
+#include "scenes/game_scenes.h"
+#include "scenes/theme.h"
+
+namespace scenes {
+
+namespace {
+using namespace widgets;
+using engine::GameObject;
+using engine::Vec2;
+
+constexpr engine::Vec3 kSlideLeft{-800, 0, 0};
+constexpr engine::Vec3 kSlideDown{0, -1400, 0};
+
+GameObject& Slid(GameObject& o) {
+  AddSlideOut(o, kSlideLeft);
+  return o;
+}
+
+// A prompt over the current screen: a veil, a card and its content; it fades in and slides away.
+GameObject& MakePrompt(engine::Scene& s, GameObject& canvas, const std::string& name, const std::string& title,
+                       float cardHeight) {
+  GameObject& prompt = MakeScreen(s, canvas, name, false, true);
+  AddSlideOut(prompt, kSlideDown);
+  AddEntryFade(prompt);
+  GameObject& card = MakeImage(s, prompt, "Card", {360, 640}, {600, cardHeight}, Theme::Get().Sprite("panel"),
+                               engine::Color::White(), true);
+  MakeLabel(s, card, "Title", {360, 640 + cardHeight / 2 - 80}, {540, 100}, title, 40, Theme::Get().Colors().panelText,
+            true);
+  return prompt;
+}
+
+struct ListSpec {
+  const playscreen::Category* category;
+  const char* title;
+  const char* prefix;  // "Beginner"
+  int columns;
+};
+
+// A level list: child 0 the title, child 1 the back button (usable 1.5 s after the list opens),
+// child 2 the grid of level buttons, locked as authored until the progress unlocks them.
+GameObject& MakeLevelList(engine::Scene& s, GameObject& canvas, MainMenu& menu, LevelsHandler& levels,
+                          const ListSpec& spec, engine::ObjectRef& container) {
+  const Palette& p = Theme::Get().Colors();
+  GameObject& panel = MakeScreen(s, canvas, std::string(spec.prefix) + "LevelsPanel", false, false);
+  Slid(MakeLabel(s, panel, "Title", {360, 1180}, {640, 90}, spec.title, 56, p.text, true));
+  GameObject& back = Slid(MakeButton(s, panel, std::string(spec.prefix) + "BackButton", {110, 80}, {180, 84}, "Back",
+                                     &menu, "OnBackbtn", "button_secondary", 36));
+  back.GetComponent<engine::Button>()->interactable = false;
+  GameObject& grid = Slid(s.CreateObject("Levels", &panel));
+  grid.AddComponent<engine::UIRect>(Vec2(kScreenWidth, kScreenHeight), Vec2(0, 0));
+  const int n = spec.category->levels;
+  const float pitchX = 640.0f / static_cast<float>(spec.columns);
+  const float pitchY = 96.0f;
+  const Vec2 size(pitchX - 18, 80);
+  for (int i = 0; i < n; ++i) {
+    const int col = i % spec.columns, row = i / spec.columns;
+    const Vec2 centre(40 + pitchX * (static_cast<float>(col) + 0.5f), 1070 - pitchY * static_cast<float>(row));
+    GameObject& b = MakeButton(s, grid, std::string(spec.prefix) + "Level" + std::to_string(i + 1), centre, size,
+                               std::to_string(i + 1), nullptr, "", "button_locked", 36);
+    auto* button = b.GetComponent<engine::Button>();
+    button->interactable = false;
+    const int level = i + 1;
+    const engine::Ref<LevelsHandler> handler(&levels);
+    const playscreen::Category* cat = spec.category;
+    button->AddListener([handler, level, cat] {
+      LevelsHandler* h = handler.Get();
+      if (h == nullptr) return;
+      if (cat == &playscreen::kBeginner) h->BeginnerLevelsInput(level);
+      if (cat == &playscreen::kIntermediate) h->InterLevelsInput(level);
+      if (cat == &playscreen::kAdvanced) h->AdvanceLevelsInput(level);
+    });
+  }
+  container = &grid;
+  return panel;
+}
+}  // namespace
+
+void BuildMenuScene(engine::Scene& s) {
+  const Palette& p = Theme::Get().Colors();
+  MakeCamera(s);
+  MakeSound(s, nullptr, "AudioManager", "music", true, true);
+
+  GameObject& menuObj = s.CreateObject("MainMenu");
+  MainMenu& menu = menuObj.AddComponent<MainMenu>();
+  menu.btnsnd = MakeSound(s, &menuObj, "ButtonSound", "click").GetComponent<engine::AudioSource>();
+  GameObject& levelsObj = s.CreateObject("LevelsHandler");
+  LevelsHandler& levels = levelsObj.AddComponent<LevelsHandler>();
+  levels.scene = kPlayScene;
+  levels.unlockedlook = Theme::Get().Sprite("button");
+  GameObject& shareObj = s.CreateObject("Share");
+  Share& share = shareObj.AddComponent<Share>();
+  GameObject& soundObj = s.CreateObject("SoundManager");
+  soundObj.AddComponent<engine::AudioListener>();
+  SoundManager& sound = soundObj.AddComponent<SoundManager>();
+
+  GameObject& canvas = MakeCanvas(s, "Canvas");
+  MakeImage(s, canvas, "Background", {360, 640}, {kScreenWidth, kScreenHeight}, Theme::Get().Sprite("background"));
+
+  // Belongs to the main screen but lies outside it: the glow behind the title.
+  GameObject& adv = MakeImage(s, canvas, "TitleGlow", {360, 1010}, {520, 520}, Theme::Get().Sprite("glow"));
+  adv.AddComponent<lightanim>();
+  menu.adv = &adv;
+
+  // Main screen: children 0..6 slide out when it is left.
+  GameObject& mainpanel = MakeScreen(s, canvas, "MainPanel", true, false);
+  Slid(MakeLabel(s, mainpanel, "Title", {360, 1010}, {640, 140}, "Quillory", 100, p.text, true));
+  Slid(MakeButton(s, mainpanel, scenes::menu_names::kPlay, {360, 720}, {400, 120}, "Play", &menu, "OnPlay", "button", 56));
+  Slid(MakeButton(s, mainpanel, "SettingsButton", {360, 570}, {400, 96}, "Settings", &menu, "OnMusicbtn",
+                  "button_secondary"));
+  Slid(MakeButton(s, mainpanel, "MoreGamesButton", {360, 450}, {400, 96}, "More games", &menu, "OnMoreAppsbtn",
+                  "button_secondary"));
+  Slid(MakeButton(s, mainpanel, "LikeButton", {200, 320}, {260, 90}, "Like us", &menu, "LikeUsbtn",
+                  "button_secondary", 36));
+  Slid(MakeButton(s, mainpanel, "ShareButton", {520, 320}, {260, 90}, "Share", &share, "ShareIt", "button_secondary", 36));
+  Slid(MakeButton(s, mainpanel, "QuitButton", {360, 160}, {260, 90}, "Quit", &menu, "OnQuitbtn", "button_secondary", 36));
+  menu.mainpanel = &mainpanel;
+
+  // Category screen: the three categories, child 3 its back button (usable 1.5 s after it opens).
+  GameObject& categories = MakeScreen(s, canvas, "CategoriesPanel", false, false);
+  Slid(MakeButton(s, categories, scenes::menu_names::kBeginner, {360, 860}, {460, 130}, "Beginner", &menu,
+                  "OnBeginnerCateg", "button", 52));
+  Slid(MakeButton(s, categories, scenes::menu_names::kIntermediate, {360, 690}, {460, 130}, "Intermediate", &menu,
+                  "OnInterCateg", "button", 52));
+  Slid(MakeButton(s, categories, scenes::menu_names::kAdvanced, {360, 520}, {460, 130}, "Advanced", &menu,
+                  "OnAdvanceCateg", "button", 52));
+  GameObject& catBack = Slid(MakeButton(s, categories, scenes::menu_names::kCategoriesBack, {110, 80}, {180, 84}, "Back",
+                                        &menu, "OnBackbtn", "button_secondary", 36));
+  catBack.GetComponent<engine::Button>()->interactable = false;
+  MakeLabel(s, categories, "Title", {360, 1100}, {640, 90}, "Choose a category", 52, p.text, true);
+  menu.categoriespanel = &categories;
+
+  const ListSpec lists[] = {{&playscreen::kBeginner, "Beginner", "Beginner", 5},
+                            {&playscreen::kIntermediate, "Intermediate", "Intermediate", 5},
+                            {&playscreen::kAdvanced, "Advanced", "Advanced", 6}};
+  menu.beginnerlvlpanel = &MakeLevelList(s, canvas, menu, levels, lists[0], levels.beginnerlevels);
+  menu.intermediatelvlpanel = &MakeLevelList(s, canvas, menu, levels, lists[1], levels.interlevels);
+  menu.advancedlvlpanel = &MakeLevelList(s, canvas, menu, levels, lists[2], levels.advancelevels);
+
+  // Settings: the mute switch and the clear-data control.
+  GameObject& music = MakePrompt(s, canvas, "MusicSettingsPanel", "Settings", 620);
+  GameObject& mute = MakeButton(s, music, "MuteButton", {360, 700}, {420, 100}, "Sound: on", &sound, "OnMute");
+  GameObject& unmute = MakeButton(s, music, "UnmuteButton", {360, 700}, {420, 100}, "Sound: off", &sound, "OnUnMute",
+                                  "button_locked");
+  unmute.SetActive(false);
+  MakeButton(s, music, "MusicBackButton", {360, 440}, {300, 90}, "Back", &menu, "OnBackbtn", "button_secondary", 36);
+  MakeButton(s, music, "ClearDataButton", {360, 570}, {420, 90}, "Clear saved data", &menu, "OnClear",
+             "button_secondary", 34);
+  sound.mute_btn = &mute;
+  sound.unmute_btn = &unmute;
+  menu.musicsettpanel = &music;
+
+  GameObject& more = MakePrompt(s, canvas, "MoreAppsPanel", "More games", 460);
+  MakeButton(s, more, "StoreButton", {360, 640}, {460, 100}, "See our games", &menu, "GoToMoreappsbtn");
+  MakeButton(s, more, "MoreAppsBackButton", {360, 500}, {300, 90}, "Back", &menu, "OnBackbtn", "button_secondary", 36);
+  menu.moreappspanel = &more;
+
+  GameObject& quit = MakePrompt(s, canvas, "QuitPanel", "Quit the game?", 400);
+  MakeButton(s, quit, "YesQuitButton", {230, 560}, {220, 96}, "Yes", &menu, "OnYesQuitbtn", "button_secondary");
+  MakeButton(s, quit, "NoQuitButton", {490, 560}, {220, 96}, "No", &menu, "OnNoQuitbtn");
+  menu.quitpanel = &quit;
+
+  GameObject& rate = MakePrompt(s, canvas, "RatePanel", "Enjoying Quillory?", 560);
+  MakeLabel(s, rate, "Ask", {360, 700}, {520, 80}, "Rate us on the store!", 34, p.panelText);
+  MakeButton(s, rate, "RateButton", {360, 590}, {400, 96}, "Rate now", &menu, "ratepressed");
+  MakeButton(s, rate, "LaterButton", {240, 470}, {220, 86}, "Later", &menu, "laterpressed", "button_secondary", 34);
+  MakeButton(s, rate, "NoThanksButton", {480, 470}, {220, 86}, "No thanks", &menu, "nothankspressed",
+             "button_secondary", 34);
+  menu.rateus_panel = &rate;
+
+  // The loading screen over everything, with its pulsing caption.
+  GameObject& loading = MakeScreen(s, canvas, "LoadingImage", false, false);
+  MakeImage(s, loading, "Veil", {360, 640}, {kScreenWidth, kScreenHeight}, Theme::Get().Sprite("background"),
+            engine::Color::White(), true);
+  levels.loadingText =
+      MakeLabel(s, loading, "LoadingText", {360, 640}, {600, 100}, "", 56, p.text, true).GetComponent<engine::Text>();
+  levels.loadingimg = &loading;
+}
+
+}  // namespace scenes
