@@ -50,7 +50,7 @@ bool GameDriver::Tap(const std::string& name) {
   return true;
 }
 
-bool GameDriver::Spell(const std::string& word) {
+bool GameDriver::Spell(const std::string& word, int settleFrames) {
   std::vector<engine::GameObject*> letters = p_.GetEngine().FindAllWithTag("buttons");
   std::vector<bool> used(letters.size(), false);
   const engine::Vec2 centre(PlayLayout::kWheelCentreX, PlayLayout::kWheelCentreY);
@@ -75,7 +75,7 @@ bool GameDriver::Spell(const std::string& word) {
     }
   }
   p_.Drag(path, framesPerLeg_);
-  p_.Step(2);  // the word play evaluates on its next frame step
+  p_.Step(settleFrames);
   return true;
 }
 

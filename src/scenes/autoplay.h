@@ -28,8 +28,9 @@ class GameDriver {
   // Taps the centre of a shown, usable button; false (with a reason in LastError) when it cannot.
   bool Tap(const std::string& name);
   // Drags across the wheel's letters to spell the word, passing by the wheel's centre between
-  // letters so no other letter is touched; false when the wheel lacks a letter.
-  bool Spell(const std::string& word);
+  // letters so no other letter is touched, then runs `settleFrames` frames for the word play to
+  // evaluate it; false when the wheel lacks a letter.
+  bool Spell(const std::string& word, int settleFrames = 2);
   // Runs frames until the condition holds or the seconds run out; true when it held.
   bool WaitUntil(const std::function<bool()>& condition, double maxSeconds);
   int ActiveSceneNumber() const;
