@@ -106,8 +106,11 @@ void AddEntryFade(engine::GameObject& object) {
 engine::GameObject& MakeSound(engine::Scene& scene, engine::GameObject* parent, const std::string& name,
                               const std::string& clip, bool loop, bool playOnAwake) {
   engine::GameObject& o = scene.CreateObject(name, parent);
+  // Attached while hidden, so the play-on-awake flag is in place when the source first wakes.
+  o.SetActive(false);
   auto& src = o.AddComponent<engine::AudioSource>(Theme::Get().Clip(clip), loop);
   src.playOnAwake = playOnAwake;
+  o.SetActive(true);
   return o;
 }
 

@@ -55,6 +55,16 @@ class GameTest : public ::testing::Test {
     Launch();
   }
 
+  // A new install: the data folder emptied, then a launch with the given entries stored.
+  void Reinstall(const std::vector<std::pair<std::string, int>>& entries = {}) {
+    driver.reset();
+    platform.reset();
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    Launch();
+    LaunchWith(entries);
+  }
+
   engine::Engine& E() { return platform->GetEngine(); }
   engine::KeyValueStore& Store() { return E().Store(); }
   scenes::GameDriver& D() { return *driver; }

@@ -1,0 +1,95 @@
+// Hints paid in diamonds and rewarded videos asked for from the play screen.
+#include "journey/game_fixture.h"
+
+namespace journey {
+namespace {
+
+class Diamonds : public GameTest {
+ protected:
+  void PlayFirstLevelWith(int diamonds) {
+    Reinstall({{"Diamonds", diamonds}});
+    ToMenu();
+    OpenLevel("BeginnerButton", "BeginnerLevel1");
+  }
+  int FilledBoxes() {
+    int n = 0;
+    for (const auto& b : ClickControl::instance->lbboxes)
+      n += b->GetComponent<engine::Image>()->sprite == Gm().sp ? 1 : 0;
+    return n;
+  }
+};
+
+TEST_F(Diamonds, AHintWithFiftyNineOpensThePlusDiamondPanelAndWithSixtyRevealsAWord) {
+  struct Case {
+    int balance;
+    bool reveals;
+    int after;
+  };
+  for (const Case c : {Case{59, false, 59}, Case{60, true, 0}, Case{0, false, 0}}) {
+    SCOPED_TRACE(c.balance);
+    PlayFirstLevelWith(c.balance);
+    EXPECT_EQ(TextOf("DiamondCount"), std::to_string(c.balance));
+    Tap("hintbtn");
+    Step(2);
+    EXPECT_EQ(Store().GetInt("Diamonds"), c.after);
+    EXPECT_EQ(TextOf("DiamondCount"), std::to_string(c.after));  // the display follows on the next frame
+    EXPECT_EQ(Shown("PlusDiamondPanel"), !c.reveals);
+    EXPECT_EQ(FilledBoxes() > 0, c.reveals);
+  }
+}
+
+TEST_F(Diamonds, AFinishedVideoAddsSixtyEachTimeASkippedOrFailedOneNothing) {
+  struct Case {
+    engine::RewardedOutcome outcome;
+    int watches;
+    int gained;
+  };
+  for (const Case c : {Case{engine::RewardedOutcome::Finished, 2, 120}, Case{engine::RewardedOutcome::Skipped, 1, 0},
+                       Case{engine::RewardedOutcome::Failed, 1, 0}}) {
+    SCOPED_TRACE(engine::ToString(c.outcome));
+    PlayFirstLevelWith(10);
+    platform->GetAdverts().outcome = c.outcome;
+    Tap("PlusDiamondButton");
+    ASSERT_TRUE(Shown("PlusDiamondPanel"));
+    for (int i = 0; i < c.watches; ++i) {
+      Tap("WatchVideoButton");
+      EXPECT_EQ(Store().GetInt("Diamonds"), 10 + c.gained * i / c.watches);  // nothing before the video ends
+      Advance(1.0);
+    }
+    EXPECT_EQ(platform->GetAdverts().Count("rewarded video"), c.watches);
+    EXPECT_EQ(Store().GetInt("Diamonds"), 10 + c.gained);
+    EXPECT_TRUE(Shown("PlusDiamondPanel"));  // stays until back
+    EXPECT_FALSE(Shown("NetworkErrorPanel"));
+  }
+}
+
+TEST_F(Diamonds, WithNoVideoReadyTheNetworkErrorPanelReplacesThePlusDiamondPanelAndBackClosesIt) {
+  PlayFirstLevelWith(0);
+  platform->GetAdverts().videoReady = false;
+  Tap("PlusDiamondButton");
+  Tap("WatchVideoButton");
+  EXPECT_TRUE(Shown("NetworkErrorPanel"));
+  EXPECT_FALSE(Shown("PlusDiamondPanel"));
+  Advance(2);
+  EXPECT_EQ(Store().GetInt("Diamonds"), 0);
+  Tap("NetworkErrorBackButton");
+  EXPECT_TRUE(Shown("GamePlayPanel"));
+  Step(platform->FramesIn(3.0) - 1);  // counted from the release frame
+  EXPECT_TRUE(Shown("NetworkErrorPanel"));
+  Step(1);
+  EXPECT_FALSE(Shown("NetworkErrorPanel"));
+}
+
+TEST_F(Diamonds, AVideoThatEndsAfterThePlayScreenWasLeftGrantsNothing) {
+  PlayFirstLevelWith(0);
+  platform->GetAdverts().videoSeconds = 2.0;
+  Tap("PlusDiamondButton");
+  Tap("WatchVideoButton");
+  platform->PressKey(engine::Key::R);  // restart: a new controller that asked for nothing
+  Advance(3);
+  EXPECT_EQ(Store().GetInt("Diamonds"), 0);
+  EXPECT_TRUE(log.Contains("rewarded video: finished"));
+}
+
+}  // namespace
+}  // namespace journey
