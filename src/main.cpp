@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -63,7 +64,7 @@ const char* kUsage =
     "  --assets DIR            read the packaged assets from DIR\n"
     "  --seed N                seed the random generator\n"
     "  --help                  this text\n"
-    "Actions (--spell, --tap, --click, --press, --open-panel, --wait) run in the order given.\n";
+    "Actions (--spell, --tap, --click, --press, --open-panel, --wait, --autoplay) run in the order given.\n";
 
 struct Action {
   std::string kind;
@@ -109,6 +110,7 @@ std::optional<Args> Parse(int argc, char** argv) {
       a.help = true;
     } else if (flag == "--autoplay") {
       a.autoplay = true;
+      a.actions.push_back({"autoplay", ""});
     } else if (flag == "--headless") {
       a.headless = true;
     } else if (flag == "--demo") {
@@ -256,7 +258,27 @@ bool Spell(SdlPlatform& p, const std::string& word) {
     }
   }
   if (path.empty()) return false;
-  p.Drag(path, 8);
+  // The press starts at the wheel's centre, as a finger coming onto the first letter; a leg that
+  // would brush past another letter goes round by the centre.
+  Vec2 centre(0, 0);
+  for (const auto& l : letters) centre += cam->WorldToScreenPoint(l.second->GetTransform().Position());
+  centre /= static_cast<float>(letters.size());
+  std::vector<Vec2> route{centre, path.front()};
+  auto brushes = [&](Vec2 a, Vec2 b) {
+    for (const auto& l : letters) {
+      const Vec2 c = cam->WorldToScreenPoint(l.second->GetTransform().Position());
+      if (glm::length(c - a) < 1 || glm::length(c - b) < 1) continue;
+      const Vec2 ab = b - a;
+      const float t = std::clamp(glm::dot(c - a, ab) / std::max(1e-3f, glm::dot(ab, ab)), 0.0f, 1.0f);
+      if (glm::length(a + ab * t - c) < 75) return true;
+    }
+    return false;
+  };
+  for (size_t i = 1; i < path.size(); ++i) {
+    if (brushes(path[i - 1], path[i])) route.push_back(centre);
+    route.push_back(path[i]);
+  }
+  p.Drag(route, 8);
   return true;
 }
 
@@ -328,6 +350,10 @@ bool RunAction(SdlPlatform& p, const Action& a) {
     o->SetActive(true);
     for (GameObject* up = o->Parent(); up != nullptr; up = up->Parent()) up->SetActive(true);
     p.Step();
+  } else if (a.kind == "autoplay") {
+#if QUILLORY_HAVE_WORDPLAY
+    AutoplayLevel(p);
+#endif
   } else if (a.kind == "spell") {
 #if QUILLORY_HAVE_WORDPLAY
     Spell(p, a.value);
@@ -418,9 +444,6 @@ int RunSdl(const Args& args) {
 
   for (const Action& a : args.actions)
     if (!RunAction(p, a)) return 2;
-#if QUILLORY_HAVE_WORDPLAY
-  if (args.autoplay && game) AutoplayLevel(p);
-#endif
 
   if (args.screenshot) {
     p.Advance(args.after);
@@ -438,7 +461,15 @@ int RunSdl(const Args& args) {
 
 int RunHeadless(const Args& args) {
 #if QUILLORY_HAVE_AUTOPLAY
-  return scenes::RunHeadlessAutoplay(args.assets.empty() ? QUILLORY_DEFAULT_ASSETS : args.assets, args.data, args.seed);
+  scenes::AutoplayOptions o;
+  o.assetsFolder = args.assets.empty() ? QUILLORY_DEFAULT_ASSETS : args.assets;
+  o.dataFolder = args.data;
+  if (o.dataFolder.empty()) {
+    std::error_code ec;
+    o.dataFolder = (std::filesystem::temp_directory_path(ec) / "quillory-autoplay").string();
+  }
+  if (args.seed != 0) o.seed = args.seed;
+  return scenes::RunHeadlessAutoplay(o, std::cout);
 #else
   (void)args;
   std::fprintf(stderr, "quillory: this build has no headless autoplay yet\n");

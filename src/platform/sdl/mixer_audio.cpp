@@ -176,7 +176,9 @@ int MixerAudio::ActiveVoiceCount() const {
 int MixerAudio::ChannelVolume(int voice) const {
   auto it = voices_.find(voice);
   if (!open_ || it == voices_.end() || it->second.channel < 0) return -1;
-  return Mix_Volume(it->second.channel, -1);
+  const int ch = it->second.channel;
+  if (!Mix_Playing(ch) && !Mix_Paused(ch)) return -1;  // it has ended
+  return Mix_Volume(ch, -1);
 }
 
 bool MixerAudio::VoicePaused(int voice) const {

@@ -261,28 +261,38 @@ void SdlRenderer::DrawWorldItem(const WorldItem& item, const Camera* camera) {
       // The texture repeats `tx` times along the mesh: one piece per repeat, the last one partial.
       const int nx = tex != nullptr ? std::min(256, static_cast<int>(std::ceil(tx - 1e-4f))) : 1;
       const int ny = tex != nullptr ? std::min(64, static_cast<int>(std::ceil(ty - 1e-4f))) : 1;
+      if (tex != nullptr) {
+        // One rotated copy per repeat (the last one cut short): the same on every renderer, where
+        // triangles with texture coordinates are not.
+        const float angle = ScreenAngle(t);
+        const int texW = mat->mainTexture->Width(), texH = mat->mainTexture->Height();
+        for (int i = 0; i < nx; ++i)
+          for (int j = 0; j < ny; ++j) {
+            const float u = std::min(1.0f, tx - i), vfrac = std::min(1.0f, ty - j);
+            const float fx0 = i / tx, fx1 = (i + u) / tx, fy0 = j / ty, fy1 = (j + vfrac) / ty;
+            const Vec3 local{x0 + (fx0 + fx1) * 0.5f * w, -h * 0.5f + (fy0 + fy1) * 0.5f * h, 0};
+            const Vec2 centre = ToScreen(camera, t.TransformPoint(local));
+            const float pw = (fx1 - fx0) * w * std::abs(scale.x) * Camera::kPixelsPerUnit;
+            const float ph = (fy1 - fy0) * h * std::abs(scale.y) * Camera::kPixelsPerUnit;
+            const int sw = std::max(1, static_cast<int>(std::lround(u * texW)));
+            const int sh = std::max(1, static_cast<int>(std::lround(vfrac * texH)));
+            const SDL_Rect src{0, texH - sh, sw, sh};  // rows run top to bottom; v counts from the bottom
+            Copy(tex, &src, {centre.x - pw / 2, centre.y - ph / 2, pw, ph}, angle, c);
+          }
+        return;
+      }
       const SDL_Color col = ToSdl(c);
       std::vector<SDL_Vertex> v;
       std::vector<int> idx;
-      for (int i = 0; i < nx; ++i)
-        for (int j = 0; j < ny; ++j) {
-          const float u0 = static_cast<float>(i), u1 = tex != nullptr ? std::min(static_cast<float>(i + 1), tx) : 1;
-          const float v0 = static_cast<float>(j), v1 = tex != nullptr ? std::min(static_cast<float>(j + 1), ty) : 1;
-          const float fx0 = tex != nullptr ? u0 / tx : 0, fx1 = tex != nullptr ? u1 / tx : 1;
-          const float fy0 = tex != nullptr ? v0 / ty : 0, fy1 = tex != nullptr ? v1 / ty : 1;
-          const float lx[2] = {x0 + fx0 * w, x0 + fx1 * w};
-          const float ly[2] = {-h * 0.5f + fy0 * h, -h * 0.5f + fy1 * h};
-          const float uu[2] = {0, u1 - u0};
-          const float vv[2] = {v1 - v0, 0};  // texture rows run top to bottom
-          const int base = static_cast<int>(v.size());
-          for (int b = 0; b < 2; ++b)
-            for (int a = 0; a < 2; ++a) {
-              const Vec2 p = ToScreen(camera, t.TransformPoint(Vec3(lx[a], ly[b], 0)));
-              v.push_back(SDL_Vertex{SDL_FPoint{p.x, p.y}, col, SDL_FPoint{uu[a], vv[b]}});
-            }
-          for (int k : {0, 1, 2, 1, 3, 2}) idx.push_back(base + k);
+      const float lx[2] = {x0, x0 + w};
+      const float ly[2] = {-h * 0.5f, h * 0.5f};
+      for (int b = 0; b < 2; ++b)
+        for (int a = 0; a < 2; ++a) {
+          const Vec2 p = ToScreen(camera, t.TransformPoint(Vec3(lx[a], ly[b], 0)));
+          v.push_back(SDL_Vertex{SDL_FPoint{p.x, p.y}, col, SDL_FPoint{0, 0}});
         }
-      Geometry(tex, v, idx);
+      for (int k : {0, 1, 2, 1, 3, 2}) idx.push_back(k);
+      Geometry(nullptr, v, idx);
       return;
     }
     case WorldItem::Kind::Line: {
@@ -381,6 +391,14 @@ void SdlRenderer::DrawImage(const Image& image, ScreenRect box, float angle, flo
 
 void SdlRenderer::DrawLabel(const Text& text, ScreenRect box, float scale, float angle, float alpha, float dim) {
   if (text.text.empty()) return;
+  // The font has no glyph for a tab or other control characters: a tab is a wide space.
+  std::string shown;
+  shown.reserve(text.text.size());
+  for (char ch : text.text) {
+    if (ch == '\t') shown += "   ";
+    else if (ch == '\n' || static_cast<unsigned char>(ch) >= 0x20) shown += ch;
+  }
+  if (shown.empty()) return;
   const Color c = Clamped(text.color);
   const float a = c.a * alpha;
   if (a <= 0.003f || scale <= 0.001f) return;
@@ -394,7 +412,7 @@ void SdlRenderer::DrawLabel(const Text& text, ScreenRect box, float scale, float
   for (int attempt = 0; attempt < 8; ++attempt) {
     const int px = std::max(4, static_cast<int>(std::lround(size * pixelScale_)));
     const int wrap = text.wrap && box.w > 0 ? static_cast<int>(box.w * pixelScale_) : 0;
-    img = text_.Get(text.text, px, c, text.bold, wrap, ttfAlign, Clamped(text.outline));
+    img = text_.Get(shown, px, c, text.bold, wrap, ttfAlign, Clamped(text.outline));
     if (img.texture == nullptr) return;
     w = img.width / pixelScale_;
     h = img.height / pixelScale_;

@@ -18,7 +18,7 @@ SDL_Point FitToDisplay(int width, int height, SDL_Rect usable) {
   // Leave room for the title bar and the panel.
   const double availW = std::max(160, usable.w - 16), availH = std::max(160, usable.h - 48);
   const double f = std::min({1.0, availW / width, availH / height});
-  return {std::max(1, static_cast<int>(width * f)), std::max(1, static_cast<int>(height * f))};
+  return {std::max(1, static_cast<int>(std::lround(width * f))), std::max(1, static_cast<int>(std::lround(height * f)))};
 }
 
 void SdlShell::OpenURL(const std::string& url) {

@@ -1,0 +1,162 @@
+// The game's own scenes drawn offscreen: every scene and panel renders, screenshots for review,
+// and the grid shows a filled box unlike an empty one.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "menu/main_menu.h"
+#include "platform/camera.h"
+#include "platform/ui.h"
+#include "playscreen/game_manager.h"
+#include "playscreen/levels_handler.h"
+#include "scenes/game_scenes.h"
+#include "sdl_fixture.h"
+#include "wheel/letter_trigger.h"
+#include "wordplay/char_object.h"
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+
+namespace {
+
+std::unique_ptr<engine::sdl::SdlPlatform> Game(const std::string& name) {
+  auto p = sdltest::Offscreen(name);
+  EXPECT_TRUE(p->Ok()) << p->Error();
+  scenes::RegisterGameScenes(p->GetEngine());
+  p->GetEngine().LoadSceneNow(scenes::kSplashScene);
+  p->Step();
+  return p;
+}
+
+// Opens level n of the beginner list as its level button would.
+void OpenBeginnerLevel(engine::sdl::SdlPlatform& p, int n) {
+  auto sel = std::make_shared<LevelsHandler::Selection>();
+  sel->isbeginner = true;
+  LevelsHandler::instance = sel;
+  LevelsHandler::beginnerlvl = n;
+  p.GetEngine().LoadSceneNow(scenes::kPlayScene);
+  p.Advance(1.0);
+}
+
+Vec2 ScreenCentre(engine::Engine& e, const GameObject& o) {
+  if (const auto* r = o.GetComponent<engine::UIRect>()) {
+    const auto b = r->ScreenBox();
+    return b.min + b.size * 0.5f;
+  }
+  return e.MainCamera()->WorldToScreenPoint(o.GetTransform().Position());
+}
+
+// Drags from the wheel's centre through each letter of the word, back by the centre between letters.
+void Spell(engine::sdl::SdlPlatform& p, const std::string& word) {
+  std::vector<GameObject*> letters;
+  std::function<void(GameObject&)> walk = [&](GameObject& o) {
+    if (o.ActiveInHierarchy() && o.GetComponent<trigger>() != nullptr) letters.push_back(&o);
+    for (const auto& c : o.Children()) walk(*c);
+  };
+  for (const auto& r : p.GetEngine().ActiveScene()->Roots()) walk(*r);
+  ASSERT_FALSE(letters.empty());
+  Vec2 centre(0, 0);
+  for (GameObject* l : letters) centre += ScreenCentre(p.GetEngine(), *l);
+  centre /= static_cast<float>(letters.size());
+  std::vector<Vec2> path{centre};
+  std::vector<bool> used(letters.size(), false);
+  for (char ch : word) {
+    bool found = false;
+    for (size_t i = 0; i < letters.size() && !found; ++i) {
+      const auto* label = letters[i]->GetComponentInChildren<engine::Text>();
+      if (!used[i] && label != nullptr && !label->text.empty() && label->text[0] == ch) {
+        used[i] = found = true;
+        if (path.size() > 1) path.push_back(centre);
+        path.push_back(ScreenCentre(p.GetEngine(), *letters[i]));
+      }
+    }
+    ASSERT_TRUE(found) << "no letter " << ch;
+  }
+  p.Drag(path, 6);
+}
+
+void ShowOnly(engine::sdl::SdlPlatform& p, const engine::ObjectRef& panel, const std::string& shot) {
+  GameObject* o = panel.Get();
+  ASSERT_NE(o, nullptr) << shot;
+  o->SetActive(true);
+  p.Advance(0.8);
+  EXPECT_TRUE(p.SaveScreenshot(sdltest::ShotPath(shot))) << shot;
+  o->SetActive(false);
+  p.Step();
+}
+
+}  // namespace
+
+TEST(GameScenes, TheSplashTheMenuAndEveryMenuPanelRenderWithoutErrors) {
+  engine::LogCapture cap;
+  auto p = Game("menu");
+  p->Advance(0.5);
+  EXPECT_TRUE(p->SaveScreenshot(sdltest::ShotPath("scene0_splash")));
+  p->Advance(1.5);
+  ASSERT_EQ(p->GetEngine().ActiveScene()->Number(), scenes::kMenuScene);
+  p->Advance(1.0);
+  EXPECT_TRUE(p->SaveScreenshot(sdltest::ShotPath("scene1_menu")));
+  MainMenu* menu = MainMenu::instance.Get();
+  ASSERT_NE(menu, nullptr);
+  const std::pair<engine::ObjectRef, const char*> panels[] = {
+      {menu->categoriespanel, "menu_categories"},   {menu->beginnerlvlpanel, "menu_beginner_levels"},
+      {menu->intermediatelvlpanel, "menu_intermediate_levels"}, {menu->advancedlvlpanel, "menu_advanced_levels"},
+      {menu->musicsettpanel, "menu_settings"},      {menu->moreappspanel, "menu_more_apps"},
+      {menu->quitpanel, "menu_quit"},               {menu->rateus_panel, "menu_rate"},
+  };
+  for (const auto& [panel, shot] : panels) ShowOnly(*p, panel, shot);
+  EXPECT_EQ(sdltest::ErrorCount(cap), 0);
+  EXPECT_GT(p->GetRenderer().LastFrameDraws(), 10);
+}
+
+TEST(GameScenes, ThePlayScreenAndEachOfItsPanelsRenderWithoutErrors) {
+  engine::LogCapture cap;
+  auto p = Game("play");
+  OpenBeginnerLevel(*p, 1);
+  EXPECT_TRUE(p->SaveScreenshot(sdltest::ShotPath("scene2_play")));
+  GameManager* gm = GameManager::instance.Get();
+  ASSERT_NE(gm, nullptr);
+  const std::pair<engine::ObjectRef, const char*> panels[] = {
+      {gm->settpanel, "play_settings"},          {gm->extrapanel, "play_extra_words"},
+      {gm->likedislikepanel, "play_like"},       {gm->plusdiamondpanel, "play_plus_diamonds"},
+      {gm->networkerrorpanel, "play_network_error"}, {gm->completepanel, "play_complete"},
+  };
+  for (const auto& [panel, shot] : panels) ShowOnly(*p, panel, shot);
+  EXPECT_EQ(sdltest::ErrorCount(cap), 0);
+}
+
+TEST(GameScenes, OnThePlayScreenAFilledBoxIsDrawnUnlikeAnEmptyOne) {
+  auto p = Game("fill");
+  OpenBeginnerLevel(*p, 1);
+  CharObject* co = CharObject::instance.Get();
+  ASSERT_NE(co, nullptr);
+  // The first answer's first box, and a box that answer does not share with any other.
+  const auto slots = co->Slots();
+  const auto first = std::find_if(slots.begin(), slots.end(), [](const CharObject::Slot& s) { return !s.answer->empty(); });
+  ASSERT_NE(first, slots.end());
+  GameObject* box = first->boxes->front().Get();
+  ASSERT_NE(box, nullptr);
+  GameObject* other = nullptr;
+  for (const auto& s : slots)
+    if (&s != &*first && !s.answer->empty())
+      for (const auto& b : *s.boxes)
+        if (b.Get() != nullptr && std::none_of(first->boxes->begin(), first->boxes->end(), [&](const engine::ObjectRef& f) { return f == b; }))
+          other = b.Get();
+  ASSERT_NE(other, nullptr);
+  // A point inside the box, clear of the letter in its middle.
+  auto sample = [&](GameObject& b) {
+    const auto r = b.GetComponent<engine::UIRect>()->ScreenBox();
+    return p->PixelAt(r.min + Vec2(r.size.x * 0.2f, r.size.y * 0.2f));
+  };
+  const Color before = sample(*box);
+  EXPECT_LT(sdltest::Distance(before, sample(*other)), 0.05f) << "two empty boxes look alike";
+
+  Spell(*p, *first->answer);
+  p->Advance(1.0);
+  ASSERT_EQ(box->GetComponent<engine::Image>()->sprite, co->emptybtn) << "the word filled its boxes";
+  const Color after = sample(*box);
+  EXPECT_GT(sdltest::Distance(after, before), 0.3f);
+  EXPECT_GT(sdltest::Distance(after, sample(*other)), 0.3f);
+  EXPECT_TRUE(p->SaveScreenshot(sdltest::ShotPath("play_word_found")));
+}

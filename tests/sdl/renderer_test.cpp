@@ -1,0 +1,180 @@
+// The renderer on an offscreen surface: what lands on which pixel.
+#include <gtest/gtest.h>
+
+#include "platform/camera.h"
+#include "platform/render.h"
+#include "platform/sdl/demo_scene.h"
+#include "platform/ui.h"
+#include "sdl_fixture.h"
+
+using engine::Color;
+using engine::GameObject;
+using engine::Scene;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+GameObject& Camera(Scene& s) {
+  GameObject& cam = s.CreateObject("Main Camera");
+  cam.SetTag("MainCamera");
+  cam.GetTransform().SetLocalPosition({0, 0, -10});
+  cam.AddComponent<engine::Camera>().background = Color::Black();
+  return cam;
+}
+
+std::shared_ptr<engine::Sprite> Solid(const std::string& name, Color c) {
+  auto tex = std::make_shared<engine::Texture>(name, 4, 4, c);
+  return std::make_shared<engine::Sprite>(engine::Sprite{name, tex, 0});
+}
+
+// Runs one scene built by `build` for a few frames on a fresh offscreen platform.
+std::unique_ptr<engine::sdl::SdlPlatform> Show(const std::string& name, engine::SceneBuilder build) {
+  auto p = sdltest::Offscreen(name);
+  EXPECT_TRUE(p->Ok()) << p->Error();
+  p->GetEngine().RegisterScene(0, name, std::move(build));
+  p->GetEngine().LoadSceneNow(0);
+  p->Step(2);
+  return p;
+}
+
+}  // namespace
+
+TEST(Renderer, TheDemoSceneDrawsEveryKindOfComponentAndAFilledBoxLooksUnlikeAnEmptyOne) {
+  engine::LogCapture cap;
+  auto p = sdltest::Offscreen("demo");
+  ASSERT_TRUE(p->Ok()) << p->Error();
+  engine::sdl::RegisterDemoScene(p->GetEngine(), 0);
+  p->GetEngine().LoadSceneNow(0);
+  p->Step(5);
+  EXPECT_EQ(sdltest::ErrorCount(cap), 0);
+  EXPECT_GT(p->GetRenderer().LastFrameDraws(), 30);
+  EXPECT_GT(p->GetRenderer().CachedLabels(), 5u);
+  // Below the letter, the box's own colour: away from the glyph in the filled box.
+  const Vec2 below{0, -30};
+  const Color filled = p->PixelAt(engine::sdl::DemoLayout::FilledBox() + below);
+  const Color empty = p->PixelAt(engine::sdl::DemoLayout::EmptyBox() + below);
+  EXPECT_GT(sdltest::Distance(filled, empty), 0.3f);
+  // A locked button is drawn dimmer than the same kind of button that works.
+  const Color copy = p->PixelAt(engine::sdl::DemoLayout::CopyButton() + Vec2(-120, 0));
+  const Color locked = p->PixelAt(engine::sdl::DemoLayout::LockedButton() + Vec2(-120, 0));
+  EXPECT_LT(locked.r + locked.g + locked.b, copy.r + copy.g + copy.b);
+  EXPECT_TRUE(p->SaveScreenshot(sdltest::ShotPath("demo")));
+}
+
+TEST(Renderer, NearerWorldSpritesDrawOverFartherOnesAndLaterCanvasesOverEarlier) {
+  auto p = Show("order", [](Scene& s) {
+    Camera(s);
+    // Added nearest first, so tree order alone would get it wrong.
+    GameObject& near = s.CreateObject("near");
+    near.GetTransform().SetLocalPosition({0, 0, -1});
+    near.AddComponent<engine::SpriteRenderer>(Solid("red", Color{1, 0, 0, 1}), Vec2(1, 1));
+    GameObject& far = s.CreateObject("far");
+    far.GetTransform().SetLocalPosition({0.5f, 0, 3});
+    far.AddComponent<engine::SpriteRenderer>(Solid("blue", Color{0, 0, 1, 1}), Vec2(1, 1));
+
+    for (int order : {5, 1}) {
+      GameObject& c = s.CreateObject("canvas" + std::to_string(order));
+      c.AddComponent<engine::Canvas>().sortOrder = order;
+      GameObject& img = s.CreateObject("img", &c);
+      img.GetTransform().SetLocalPosition({100, 100, 0});
+      img.AddComponent<engine::UIRect>(Vec2(80, 80));
+      img.AddComponent<engine::Image>(nullptr, order == 5 ? Color{0, 1, 0, 1} : Color{1, 1, 0, 1});
+    }
+  });
+  // World: the overlap (screen x 360..410) shows the nearer red; the far sprite's own part is blue.
+  const Color overlap = p->PixelAt({390, 640});
+  const Color farOnly = p->PixelAt({440, 640});
+  EXPECT_GT(overlap.r, 0.9f);
+  EXPECT_LT(overlap.b, 0.1f);
+  EXPECT_GT(farOnly.b, 0.9f);
+  // Canvases: sort order 5 (green) over sort order 1 (yellow), whatever the creation order.
+  const Color ui = p->PixelAt({100, 100});
+  EXPECT_GT(ui.g, 0.9f);
+  EXPECT_LT(ui.r, 0.1f);
+}
+
+TEST(Renderer, TintsAboveFullStrengthAndGroupAlphaAndPlainRectanglesDrawAsExpected) {
+  struct Case {
+    const char* name;
+    Color tint;
+    float groupAlpha;
+    Color expected;
+  } cases[] = {
+      {"tint of 255 draws full white", Color{255, 255, 255, 255}, 1.0f, Color{1, 1, 1, 1}},
+      {"plain tint", Color{0, 1, 0, 1}, 1.0f, Color{0, 1, 0, 1}},
+      {"half group alpha over black", Color{1, 1, 1, 1}, 0.5f, Color{0.5f, 0.5f, 0.5f, 1}},
+      {"clear image draws nothing", Color{1, 1, 1, 0}, 1.0f, Color{0, 0, 0, 1}},
+  };
+  for (const Case& c : cases) {
+    auto p = Show("tint", [&c](Scene& s) {
+      Camera(s);
+      GameObject& canvas = s.CreateObject("canvas");
+      canvas.AddComponent<engine::Canvas>();
+      GameObject& group = s.CreateObject("group", &canvas);
+      group.AddComponent<engine::CanvasGroup>().alpha = c.groupAlpha;
+      GameObject& img = s.CreateObject("img", &group);
+      img.GetTransform().SetLocalPosition({200, 200, 0});
+      img.AddComponent<engine::UIRect>(Vec2(60, 60));
+      img.AddComponent<engine::Image>(Solid("white", Color::White()), c.tint);
+    });
+    EXPECT_LT(sdltest::Distance(p->PixelAt({200, 200}), c.expected), 0.05f) << c.name;
+  }
+}
+
+TEST(Renderer, ATiledStripRepeatsItsTextureAlongItsLengthAndFollowsItsRotation) {
+  auto tex = std::make_shared<engine::Texture>("halves", 2, 1, Color::Black());
+  tex->SetPixel(0, 0, Color{1, 0, 0, 1});
+  tex->SetPixel(1, 0, Color{0, 0, 1, 1});
+  auto build = [tex](float angleDegrees) {
+    return [tex, angleDegrees](Scene& s) {
+      Camera(s);
+      GameObject& seg = s.CreateObject("Plane");
+      seg.GetTransform().SetLocalPosition({-2, 0, 0});
+      const float a = glm::radians(angleDegrees);
+      seg.GetTransform().SetLocalRotation(engine::ShortestArc({1, 0, 0}, {std::cos(a), std::sin(a), 0}));
+      seg.GetTransform().SetLocalScale({4, 0.5f, 1});
+      auto& m = seg.AddComponent<engine::MeshRenderer>();
+      m.shape = engine::MeshRenderer::Shape::Strip;
+      m.OwnMaterial().mainTexture = tex;
+      m.OwnMaterial().mainTextureScale = {2, 1};
+    };
+  };
+  // Flat: 400 px from x = 160, two repeats of red|blue, so 100 px bands.
+  auto flat = Show("strip", build(0));
+  const float xs[] = {210, 310, 410, 510};
+  for (int i = 0; i < 4; ++i) {
+    const Color c = flat->PixelAt({xs[i], 640});
+    if (i % 2 == 0)
+      EXPECT_GT(c.r, 0.6f) << "band " << i;
+    else
+      EXPECT_GT(c.b, 0.6f) << "band " << i;
+  }
+  EXPECT_LT(flat->PixelAt({140, 640}).r + flat->PixelAt({140, 640}).b, 0.1f) << "nothing before the pivot";
+  // Turned a quarter: the strip runs up from the pivot.
+  auto up = Show("strip-up", build(90));
+  EXPECT_GT(up->PixelAt({160, 690}).r, 0.6f);
+  EXPECT_GT(up->PixelAt({160, 790}).b, 0.6f);
+  EXPECT_LT(up->PixelAt({300, 640}).r, 0.1f);
+}
+
+TEST(Renderer, LabelsDrawTheirGlyphsInTheirColourAndReuseTheCachedTexture) {
+  auto p = Show("label", [](Scene& s) {
+    Camera(s);
+    GameObject& canvas = s.CreateObject("canvas");
+    canvas.AddComponent<engine::Canvas>();
+    GameObject& l = s.CreateObject("label", &canvas);
+    l.GetTransform().SetLocalPosition({360, 640, 0});
+    l.AddComponent<engine::UIRect>(Vec2(600, 200));
+    l.AddComponent<engine::Text>("MMMM", 120, Color{1, 1, 0, 1}).bold = true;
+  });
+  int yellow = 0;
+  for (int x = 100; x < 620; x += 4) {
+    const Color c = p->PixelAt({static_cast<float>(x), 640});
+    if (c.r > 0.8f && c.g > 0.8f && c.b < 0.2f) ++yellow;
+  }
+  EXPECT_GT(yellow, 20);
+  const size_t labels = p->GetRenderer().CachedLabels();
+  p->Step(10);
+  EXPECT_EQ(p->GetRenderer().CachedLabels(), labels);
+}

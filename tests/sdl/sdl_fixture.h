@@ -1,0 +1,61 @@
+#pragma once
+// Shared helpers of the SDL backend's tests: an offscreen platform on a fresh data folder, the
+// folder the screenshots go to, and colour comparisons.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/log.h"
+#include "platform/sdl/sdl_platform.h"
+
+namespace sdltest {
+
+// The drivers that need no display or sound card, unless the caller chose others.
+inline void UseDummyDrivers() {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+}
+
+inline std::filesystem::path FreshFolder(const std::string& name) {
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("quillory-sdl-" + name + "-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+// Where the tests leave their screenshots for review.
+inline std::string ShotPath(const std::string& name) {
+  const auto dir = std::filesystem::path(QUILLORY_BINARY_DIR) / "screenshots";
+  std::filesystem::create_directories(dir);
+  return (dir / (name + ".png")).string();
+}
+
+inline std::unique_ptr<engine::sdl::SdlPlatform> Offscreen(const std::string& name, bool videoReady = true) {
+  UseDummyDrivers();
+  engine::sdl::SdlOptions o;
+  o.assetsFolder = QUILLORY_ASSETS_DIR;
+  o.dataFolder = FreshFolder(name).string();
+  o.seed = 7;
+  o.offscreen = true;
+  o.videoReady = videoReady;
+  o.videoSeconds = 2.0;
+  o.openLinks = false;
+  return std::make_unique<engine::sdl::SdlPlatform>(o);
+}
+
+inline float Distance(engine::Color a, engine::Color b) {
+  return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+
+inline int ErrorCount(const engine::LogCapture& cap) {
+  int n = 0;
+  for (const auto& l : cap.Lines())
+    if (l.level == engine::LogLevel::Error) ++n;
+  return n;
+}
+
+}  // namespace sdltest
