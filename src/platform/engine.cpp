@@ -84,13 +84,16 @@ void Engine::Tick(double unscaledSeconds) {
   input_.BeginFrame(pendingInput_);
   pendingInput_.clear();
   if (input_.QuitRequested()) quitRequested_ = true;
+
+  // Contacts first: what a body moved through in the last frame counts before a release this
+  // frame ends the press.
+  physics_.Step();
+
   DispatchPointer();
   for (bool focus : input_.FocusChanges()) {
     persistent_->DispatchFocus(focus);
     if (active_) active_->DispatchFocus(focus);
   }
-
-  physics_.Step();
 
   persistent_->RunStarts();
   if (active_) active_->RunStarts();

@@ -2,7 +2,7 @@
 // The engine: one frame loop over the running scenes and the services the game reaches.
 //
 // Frame order, the same for every backend:
-//   clock -> input (UI presses, focus) -> physics contacts -> Start hooks -> Update ->
+//   clock -> input sampled -> physics contacts -> UI presses and focus -> Start hooks -> Update ->
 //   delayed calls due -> routines due -> animations -> render -> destroy queue -> pending scene load
 #include <functional>
 #include <map>

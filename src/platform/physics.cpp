@@ -57,6 +57,7 @@ void Rigidbody2D::MovePosition(Vec2 p) {
   if (!pathStart_) pathStart_ = Vec2(t.Position());
   const Vec3 cur = t.Position();
   t.SetPosition(Vec3(p, cur.z));
+  pathEnd_ = Vec2(t.Position());
 }
 
 BoxCollider::Bounds BoxCollider::WorldBounds() const {
@@ -184,8 +185,10 @@ void Physics::Step2D() {
     Rigidbody2D* body = a->Owner().GetComponent<Rigidbody2D>();
     if (body == nullptr) continue;
     const Vec2 to = a->WorldCenter();
-    // Only a MovePosition path is swept; a set position is a jump.
-    const Vec2 from = body->pathStart_ ? *body->pathStart_ + (to - Vec2(a->GetTransform().Position())) : to;
+    // Only a MovePosition path is swept; a position set since then (or instead) is a jump.
+    const Vec2 bodyPos = Vec2(a->GetTransform().Position());
+    const bool swept = body->pathStart_ && glm::length(bodyPos - body->pathEnd_) < 1e-6f;
+    const Vec2 from = swept ? *body->pathStart_ + (to - bodyPos) : to;
     for (size_t j = 0; j < colliders2d_.size(); ++j) {
       Collider2D* b = colliders2d_[j];
       if (b == a || &b->Owner() == &a->Owner()) continue;

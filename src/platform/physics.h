@@ -43,6 +43,7 @@ class Rigidbody2D : public ComponentOf<Rigidbody2D> {
  private:
   friend class Physics;
   std::optional<Vec2> pathStart_;  // where the path began since the last step
+  Vec2 pathEnd_{0, 0};             // where MovePosition left it; anywhere else means it jumped since
 };
 
 // 3D box trigger; contacts between two boxes when one has a Rigidbody.

@@ -59,6 +59,17 @@ TEST_F(EngineTest, AFastMoveAlongAPathReportsEveryLetterItCrossesInPathOrder) {
   EXPECT_EQ(w.word, "CBA") << "the way back crosses them in the other order";
 }
 
+TEST_F(EngineTest, SettingThePositionAfterAMoveInTheSameStepIsAJump) {
+  Wheel w;
+  Load([&](Scene& s) { BuildLetters(s, w); });
+  w.marker->GetTransform().SetPosition({-3, 0, 90});
+  platform->Step();
+  w.marker->GetComponent<Rigidbody2D>()->MovePosition({-2.5f, 0});
+  w.marker->GetTransform().SetPosition({3, 0, 90});  // parked far away: nothing on the way counts
+  platform->Step();
+  EXPECT_EQ(w.word, "");
+}
+
 TEST_F(EngineTest, ContactBeginsOnceWhileOverlappingAndEndsWhenLeft) {
   Wheel w;
   Scene& s = Load([&](Scene& s) { BuildLetters(s, w); });
