@@ -23,6 +23,10 @@ bool PointerWorld(const engine::Behaviour& b, engine::Vec3& out) {
   return true;
 }
 
+// max and min that keep a NaN, so every comparison with it is false.
+float Max(float a, float b) { return std::isnan(a) || std::isnan(b) ? std::nanf("") : std::max(a, b); }
+float Min(float a, float b) { return std::isnan(a) || std::isnan(b) ? std::nanf("") : std::min(a, b); }
+
 bool Contains(const std::vector<engine::Vec3>& list, engine::Vec3 p) {
   return std::find(list.begin(), list.end(), p) != list.end();
 }
@@ -76,11 +80,10 @@ bool DrawLine::checkPoints(engine::Vec3 pointA, engine::Vec3 pointB) const {
 bool DrawLine::isLinesIntersect(const myLine& L1, const myLine& L2) const {
   const engine::Vec3 s1 = L1.StartPoint, e1 = L1.EndPoint, s2 = L2.StartPoint, e2 = L2.EndPoint;
   if (checkPoints(s1, s2) || checkPoints(s1, e2) || checkPoints(e1, s2) || checkPoints(e1, e2)) return false;
-  // Written as comparisons that are false for NaN, so a NaN coordinate never reports an overlap.
-  if (std::max(s1.x, e1.x) < std::min(s2.x, e2.x)) return false;
-  if (std::max(s2.x, e2.x) < std::min(s1.x, e1.x)) return false;
-  if (std::max(s1.y, e1.y) < std::min(s2.y, e2.y)) return false;
-  return std::max(s2.y, e2.y) >= std::min(s1.y, e1.y);
+  if (Max(s1.x, e1.x) < Min(s2.x, e2.x)) return false;
+  if (Max(s2.x, e2.x) < Min(s1.x, e1.x)) return false;
+  if (Max(s1.y, e1.y) < Min(s2.y, e2.y)) return false;
+  return Max(s2.y, e2.y) >= Min(s1.y, e1.y);
 }
 
 // ------------------------------------------------------------------ Player
