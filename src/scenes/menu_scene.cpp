@@ -56,6 +56,7 @@ GameObject& MakeLevelList(engine::Scene& s, GameObject& canvas, MainMenu& menu, 
                           const ListSpec& spec, engine::ObjectRef& container) {
   const Palette& p = Theme::Get().Colors();
   GameObject& panel = MakeScreen(s, canvas, std::string(spec.prefix) + "LevelsPanel", false, false);
+  AddEntryFade(panel);
   Slid(MakeLabel(s, panel, "Title", {360, 1180}, {640, 90}, spec.title, 56, p.text, true));
   GameObject& back = Slid(MakeButton(s, panel, std::string(spec.prefix) + "BackButton", {110, 80}, {180, 84}, "Back",
                                      &menu, "OnBackbtn", "button_secondary", 36));
@@ -117,6 +118,7 @@ void BuildMenuScene(engine::Scene& s) {
 
   // Main screen: children 0..6 slide out when it is left.
   GameObject& mainpanel = MakeScreen(s, canvas, "MainPanel", true, false);
+  AddEntryFade(mainpanel);
   Slid(MakeLabel(s, mainpanel, "Title", {360, 1010}, {640, 140}, "Quillory", 100, p.text, true));
   Slid(MakeButton(s, mainpanel, scenes::menu_names::kPlay, {360, 720}, {400, 120}, "Play", &menu, "OnPlay", "button", 56));
   Slid(MakeButton(s, mainpanel, "SettingsButton", {360, 570}, {400, 96}, "Settings", &menu, "OnMusicbtn",
@@ -131,6 +133,7 @@ void BuildMenuScene(engine::Scene& s) {
 
   // Category screen: the three categories, child 3 its back button (usable 1.5 s after it opens).
   GameObject& categories = MakeScreen(s, canvas, "CategoriesPanel", false, false);
+  AddEntryFade(categories);
   Slid(MakeButton(s, categories, scenes::menu_names::kBeginner, {360, 860}, {460, 130}, "Beginner", &menu,
                   "OnBeginnerCateg", "button", 52));
   Slid(MakeButton(s, categories, scenes::menu_names::kIntermediate, {360, 690}, {460, 130}, "Intermediate", &menu,
