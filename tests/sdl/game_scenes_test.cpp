@@ -76,13 +76,18 @@ void Spell(engine::sdl::SdlPlatform& p, const std::string& word) {
   p.Drag(path, 6);
 }
 
-void ShowOnly(engine::sdl::SdlPlatform& p, const engine::ObjectRef& panel, const std::string& shot) {
+// Shows a panel (in place of `covered`, when given), takes its screenshot and puts things back.
+void ShowOnly(engine::sdl::SdlPlatform& p, const engine::ObjectRef& panel, const std::string& shot,
+              const engine::ObjectRef& covered = nullptr) {
   GameObject* o = panel.Get();
   ASSERT_NE(o, nullptr) << shot;
+  GameObject* under = covered.Get();
+  if (under != nullptr) under->SetActive(false);
   o->SetActive(true);
   p.Advance(0.8);
   EXPECT_TRUE(p.SaveScreenshot(sdltest::ShotPath(shot))) << shot;
   o->SetActive(false);
+  if (under != nullptr) under->SetActive(true);
   p.Step();
 }
 
@@ -99,13 +104,17 @@ TEST(GameScenes, TheSplashTheMenuAndEveryMenuPanelRenderWithoutErrors) {
   EXPECT_TRUE(p->SaveScreenshot(sdltest::ShotPath("scene1_menu")));
   MainMenu* menu = MainMenu::instance.Get();
   ASSERT_NE(menu, nullptr);
-  const std::pair<engine::ObjectRef, const char*> panels[] = {
+  // The category and level lists take the main screen's place; the prompts open over it.
+  const std::pair<engine::ObjectRef, const char*> screens[] = {
       {menu->categoriespanel, "menu_categories"},   {menu->beginnerlvlpanel, "menu_beginner_levels"},
       {menu->intermediatelvlpanel, "menu_intermediate_levels"}, {menu->advancedlvlpanel, "menu_advanced_levels"},
-      {menu->musicsettpanel, "menu_settings"},      {menu->moreappspanel, "menu_more_apps"},
-      {menu->quitpanel, "menu_quit"},               {menu->rateus_panel, "menu_rate"},
   };
-  for (const auto& [panel, shot] : panels) ShowOnly(*p, panel, shot);
+  for (const auto& [panel, shot] : screens) ShowOnly(*p, panel, shot, menu->mainpanel);
+  const std::pair<engine::ObjectRef, const char*> prompts[] = {
+      {menu->musicsettpanel, "menu_settings"}, {menu->moreappspanel, "menu_more_apps"},
+      {menu->quitpanel, "menu_quit"},          {menu->rateus_panel, "menu_rate"},
+  };
+  for (const auto& [panel, shot] : prompts) ShowOnly(*p, panel, shot);
   EXPECT_EQ(sdltest::ErrorCount(cap), 0);
   EXPECT_GT(p->GetRenderer().LastFrameDraws(), 10);
 }

@@ -95,8 +95,9 @@ TEST(SdlShell, VibrationShakesThePictureBrieflyAndTheCopiedNoticeShowsThenGoes) 
   p->Tap(engine::sdl::DemoLayout::CopyButton());
   EXPECT_EQ(p->GetShell().Clipboard(), "Quillory demo");
   EXPECT_TRUE(p->GetShell().NoticeShowing());
+  p->Advance(0.3);  // faded in
   EXPECT_TRUE(p->SaveScreenshot(sdltest::ShotPath("notice_copied")));
-  p->Advance(2.5);
+  p->Advance(2.2);
   EXPECT_FALSE(p->GetShell().NoticeShowing());
 }
 

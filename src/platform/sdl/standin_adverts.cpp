@@ -11,7 +11,7 @@ namespace engine::sdl {
 
 namespace {
 constexpr float kW = SdlRenderer::kWidth, kH = SdlRenderer::kHeight;
-constexpr float kBannerHeight = 84;
+constexpr float kBannerHeight = 56;  // kept low: the screens keep their bottom row clear of it
 bool Inside(ScreenRect r, float x, float y) { return x >= r.x && y >= r.y && x <= r.x + r.w && y <= r.y + r.h; }
 const Color kStripe{0.98f, 0.80f, 0.22f, 1};  // the "this is a stand-in" label colour
 }  // namespace
@@ -25,7 +25,7 @@ bool StandInAdverts::NoVideoFromEnvironment() {
 }
 
 ScreenRect StandInAdverts::CloseButton() { return {180, 900, 360, 96}; }
-ScreenRect StandInAdverts::SkipButton() { return {220, 1040, 280, 96}; }
+ScreenRect StandInAdverts::SkipButton() { return {220, 950, 280, 90}; }
 
 void StandInAdverts::ShowBanner() {
   requests_.push_back("banner");
@@ -120,11 +120,11 @@ void StandInAdverts::DrawOverlay(SdlRenderer& r) {
     const ScreenRect strip{0, kH - kBannerHeight, kW, kBannerHeight};
     r.FillRect(strip, Color{0.10f, 0.11f, 0.16f, 0.96f});
     r.FillRect({0, kH - kBannerHeight, kW, 3}, kStripe);
-    r.FillRounded({16, kH - kBannerHeight + 20, 58, 44}, kStripe);
-    r.DrawText("AD", 22, Color{0.1f, 0.1f, 0.1f, 1}, {16, kH - kBannerHeight + 20, 58, 44}, TextAlign::Center,
+    r.FillRounded({14, kH - kBannerHeight + 12, 52, 36}, kStripe);
+    r.DrawText("AD", 20, Color{0.1f, 0.1f, 0.1f, 1}, {14, kH - kBannerHeight + 12, 52, 36}, TextAlign::Center,
                TextVAlign::Middle, true);
-    r.DrawText("Banner advert - stand-in, no real advert is shown", 22, Color{0.86f, 0.88f, 0.95f, 1},
-               {90, kH - kBannerHeight + 6, kW - 110, kBannerHeight - 6}, TextAlign::Left, TextVAlign::Middle);
+    r.DrawText("Banner advert - stand-in, no real advert is shown", 20, Color{0.86f, 0.88f, 0.95f, 1},
+               {80, kH - kBannerHeight + 3, kW - 100, kBannerHeight - 3}, TextAlign::Left, TextVAlign::Middle);
   }
   if (mode_ == Mode::None) return;
 
