@@ -156,7 +156,12 @@ void GameManager::CheckCompletion() {
       }
     }
     if (r.complete) {
-      Invoke("OnCompleteLvl", kCompletePanelSeconds);
+      // While paused the scaled clock stands still and every frame's call would fall due on the
+      // same tick as the one already pending; one is enough, so a long pause piles nothing up.
+      if (Time().ScaledTicks() != panelScheduledAt_) {
+        Invoke("OnCompleteLvl", kCompletePanelSeconds);
+        panelScheduledAt_ = Time().ScaledTicks();
+      }
       if (r.level >= Store().GetInt(r.progressKey)) Store().SetInt(r.progressKey, r.level);
     }
   }

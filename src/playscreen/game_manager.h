@@ -135,4 +135,5 @@ class GameManager : public engine::BehaviourOf<GameManager> {
   void BackRow(const engine::ObjectRef& panel, int ownChildren, int childZeroChildren);
 
   std::int32_t index = 0;  // run count of the completion check; 0 when the play scene loads
+  std::int64_t panelScheduledAt_ = -1;  // scaled tick of the last "OnCompleteLvl" scheduled
 };

@@ -241,6 +241,23 @@ TEST_F(GameManagerTest, TheCompletionPanelHidesTheOverlayPanelsAndTheRewardIsGra
   EXPECT_EQ(Store().GetInt("Diamonds"), 65);
 }
 
+TEST_F(GameManagerTest, ALongPauseAfterDetectionPilesUpNoDelayedCallsAndResumeStillShowsThePanel) {
+  Build(2);
+  FillAll();
+  platform->Step(2);
+  Engine().Time().SetTimeScale(0);
+  platform->Step(1);
+  const size_t atPause = Engine().PendingCallCount();
+  platform->Step(3600);  // a minute
+  EXPECT_LE(Engine().PendingCallCount(), atPause + 1);
+  EXPECT_FALSE(Shown("complete"));
+  Engine().Time().SetTimeScale(1);
+  platform->Advance(3.0);
+  EXPECT_TRUE(Shown("complete"));
+  platform->Advance(1.2);
+  EXPECT_EQ(Store().GetInt("Diamonds"), 30);
+}
+
 TEST_F(GameManagerTest, TheBalanceStopsAtTheLargestValueInsteadOfOverflowing) {
   Store().SetInt("Diamonds", 2147483647 - 10);
   GameManager::AddDiamonds(Store(), 30);
