@@ -1,6 +1,7 @@
 #include "platform/engine.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/animator.h"
 #include "platform/behaviour.h"
@@ -248,37 +249,33 @@ void Engine::Post(std::function<void()> task, double seconds) {
   tasks_.push_back({std::move(task), clock_.UnscaledTicks() + Clock::ToTicks(seconds), ++seq_});
 }
 
-void Engine::RunDelayedCalls() {
-  // Calls scheduled while this phase runs wait for the next frame, even with no delay.
-  const std::uint64_t cutoff = seq_;
-  const std::int64_t now = clock_.ScaledTicks();
-  for (;;) {
-    auto best = calls_.end();
-    for (auto it = calls_.begin(); it != calls_.end(); ++it) {
-      if (it->seq > cutoff || it->dueTicks > now) continue;
-      if (best == calls_.end() || it->dueTicks < best->dueTicks || (it->dueTicks == best->dueTicks && it->seq < best->seq))
-        best = it;
-    }
-    if (best == calls_.end()) break;
-    DelayedCall call = std::move(*best);
-    calls_.erase(best);
-    if (Behaviour* b = call.owner.Get()) b->CallOperation(call.operation);
+namespace {
+// Takes out the earliest entry due by `now` among those scheduled before `cutoff`, oldest first on ties.
+template <class Entry>
+std::optional<Entry> PopEarliestDue(std::vector<Entry>& list, std::uint64_t cutoff, std::int64_t now) {
+  auto best = list.end();
+  for (auto it = list.begin(); it != list.end(); ++it) {
+    if (it->seq > cutoff || it->dueTicks > now) continue;
+    if (best == list.end() || it->dueTicks < best->dueTicks || (it->dueTicks == best->dueTicks && it->seq < best->seq))
+      best = it;
   }
+  if (best == list.end()) return std::nullopt;
+  Entry e = std::move(*best);
+  list.erase(best);
+  return e;
+}
+}  // namespace
+
+void Engine::RunDelayedCalls() {
+  // Calls scheduled while this phase runs wait for the next frame, even with no delay. One at a
+  // time: a call may cancel or add others.
+  const std::uint64_t cutoff = seq_;
+  while (auto call = PopEarliestDue(calls_, cutoff, clock_.ScaledTicks()))
+    if (Behaviour* b = call->owner.Get()) b->CallOperation(call->operation);
   std::erase_if(calls_, [](const DelayedCall& c) { return !c.owner.Valid(); });
 
-  const std::int64_t real = clock_.UnscaledTicks();
-  for (;;) {
-    auto best = tasks_.end();
-    for (auto it = tasks_.begin(); it != tasks_.end(); ++it) {
-      if (it->seq > cutoff || it->dueTicks > real) continue;
-      if (best == tasks_.end() || it->dueTicks < best->dueTicks || (it->dueTicks == best->dueTicks && it->seq < best->seq))
-        best = it;
-    }
-    if (best == tasks_.end()) break;
-    auto task = std::move(best->task);
-    tasks_.erase(best);
-    if (task) task();
-  }
+  while (auto task = PopEarliestDue(tasks_, cutoff, clock_.UnscaledTicks()))
+    if (task->task) task->task();
 }
 
 // ------------------------------------------------------------------ animations

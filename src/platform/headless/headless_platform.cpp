@@ -65,28 +65,14 @@ void HeadlessPlatform::PointerDown(Vec2 p) { engine_->QueueInput(engine::Pointer
 void HeadlessPlatform::PointerMove(Vec2 p) { engine_->QueueInput(engine::PointerMove{p}); }
 void HeadlessPlatform::PointerUp(Vec2 p) { engine_->QueueInput(engine::PointerUp{p, 0}); }
 
-void HeadlessPlatform::Tap(Vec2 p) {
-  PointerDown(p);
-  Step();
-  PointerUp(p);
-  Step();
+engine::GestureDriver HeadlessPlatform::Gestures() {
+  return {[this](Vec2 p) { PointerDown(p); }, [this](Vec2 p) { PointerMove(p); }, [this](Vec2 p) { PointerUp(p); },
+          [this] { Step(); }};
 }
 
-void HeadlessPlatform::Drag(const std::vector<Vec2>& points, int framesPerLeg) {
-  if (points.empty()) return;
-  framesPerLeg = std::max(1, framesPerLeg);
-  PointerDown(points.front());
-  Step();
-  for (size_t i = 1; i < points.size(); ++i) {
-    for (int f = 1; f <= framesPerLeg; ++f) {
-      const float t = static_cast<float>(f) / framesPerLeg;
-      PointerMove(points[i - 1] + (points[i] - points[i - 1]) * t);
-      Step();
-    }
-  }
-  PointerUp(points.back());
-  Step();
-}
+void HeadlessPlatform::Tap(Vec2 p) { Gestures().Tap(p); }
+
+void HeadlessPlatform::Drag(const std::vector<Vec2>& points, int framesPerLeg) { Gestures().Drag(points, framesPerLeg); }
 
 void HeadlessPlatform::PressKey(Key key) {
   engine_->QueueInput(engine::KeyDown{key});

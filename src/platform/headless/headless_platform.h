@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/gesture.h"
 #include "platform/services.h"
 
 namespace engine::headless {
@@ -91,6 +92,7 @@ class HeadlessPlatform {
   // Presses at the first point, moves through the others `framesPerLeg` frames a leg, releases at
   // the last point; runs the frames.
   void Drag(const std::vector<Vec2>& points, int framesPerLeg = 4);
+  engine::GestureDriver Gestures();
   void PressKey(Key key);  // down in the next frame, up in the one after; runs both
   void SetFocus(bool hasFocus);
 

@@ -283,27 +283,14 @@ void SdlPlatform::PointerDown(Vec2 p) { HandlePointer(kDown, p); }
 void SdlPlatform::PointerMove(Vec2 p) { HandlePointer(kMove, p); }
 void SdlPlatform::PointerUp(Vec2 p) { HandlePointer(kUp, p); }
 
-void SdlPlatform::Tap(Vec2 p) {
-  PointerDown(p);
-  Step();
-  PointerUp(p);
-  Step();
+engine::GestureDriver SdlPlatform::Gestures() {
+  return {[this](Vec2 p) { PointerDown(p); }, [this](Vec2 p) { PointerMove(p); }, [this](Vec2 p) { PointerUp(p); },
+          [this] { Step(); }};
 }
 
-void SdlPlatform::Drag(const std::vector<Vec2>& points, int framesPerLeg) {
-  if (points.empty()) return;
-  framesPerLeg = std::max(1, framesPerLeg);
-  PointerDown(points.front());
-  Step();
-  for (size_t i = 1; i < points.size(); ++i)
-    for (int f = 1; f <= framesPerLeg; ++f) {
-      const float t = static_cast<float>(f) / framesPerLeg;
-      PointerMove(points[i - 1] + (points[i] - points[i - 1]) * t);
-      Step();
-    }
-  PointerUp(points.back());
-  Step();
-}
+void SdlPlatform::Tap(Vec2 p) { Gestures().Tap(p); }
+
+void SdlPlatform::Drag(const std::vector<Vec2>& points, int framesPerLeg) { Gestures().Drag(points, framesPerLeg); }
 
 void SdlPlatform::PressKey(Key key) {
   engine_->QueueInput(KeyDown{key});

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/engine.h"
+#include "platform/gesture.h"
 #include "mixer_audio.h"
 #include "sdl_files.h"
 #include "sdl_renderer.h"
@@ -57,6 +58,7 @@ class SdlPlatform {
   void PointerUp(Vec2 p);
   void Tap(Vec2 p);                                         // press, one frame, release, one frame
   void Drag(const std::vector<Vec2>& points, int framesPerLeg = 5);
+  engine::GestureDriver Gestures();
   void PressKey(Key key);                                   // down one frame, up the next
 
   // Writes the last frame as a PNG (offscreen: at once; windowed: after the next frame).
