@@ -305,10 +305,18 @@ class Monkey {
 
   // Drags through the letters of one answer (by way of the wheel's centre between letters, so no
   // other letter is touched), three frames a leg, as scripted moves.
+  // Now and then it plays the whole level: every answer, one after another.
   void SpellAnAnswer() {
     const auto answers = ShownAnswers();
     if (answers.empty()) return;
-    const std::string word = answers[static_cast<std::size_t>(Below(static_cast<int>(answers.size())))];
+    if (Uniform() < 0.4) {
+      for (const auto& word : answers) SpellWord(word);
+      return;
+    }
+    SpellWord(answers[static_cast<std::size_t>(Below(static_cast<int>(answers.size())))]);
+  }
+
+  void SpellWord(const std::string& word) {
     std::vector<engine::GameObject*> letters = E().FindAllWithTag("buttons");
     std::vector<bool> used(letters.size(), false);
     const Vec2 centre(scenes::PlayLayout::kWheelCentreX, scenes::PlayLayout::kWheelCentreY);
@@ -325,8 +333,11 @@ class Monkey {
       }
       if (!found) return;  // the wheel is not the level's (a panel over it, or another level)
     }
-    Note("spell " + word);
-    P().PointerDown(path.front());
+    const Vec2 first = path.front();
+    script_.push_back([this, word, first] {
+      Note("spell " + word);
+      P().PointerDown(first);
+    });
     for (std::size_t i = 1; i < path.size(); ++i)
       for (int k = 1; k <= 3; ++k) {
         const Vec2 at = path[i - 1] + (path[i] - path[i - 1]) * (static_cast<float>(k) / 3.0f);
@@ -338,6 +349,7 @@ class Monkey {
       ++releasesOnWheel_;
       ++spelled_;
     });
+    script_.push_back([] {});  // the word play evaluates on its next frame step
   }
 
   // A selection as the menu's level buttons make it; returns the category.
