@@ -193,7 +193,12 @@ void Scene::ActivateBehaviours(GameObject& o) {
 
 void Scene::EndBuild() {
   building_ = false;
-  for (size_t i = 0; i < roots_.size(); ++i) ActivateBehaviours(*roots_[i]);
+  // Wake from a snapshot: an Awake may move its object to the persistent scene or add roots.
+  std::vector<ObjectHandle> roots;
+  roots.reserve(roots_.size());
+  for (const auto& r : roots_) roots.push_back(r->Handle());
+  for (const ObjectHandle& h : roots)
+    if (GameObject* o = h.Get()) ActivateBehaviours(*o);
 }
 
 void Scene::RegisterLive(Behaviour& b) {

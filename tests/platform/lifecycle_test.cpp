@@ -124,3 +124,16 @@ TEST_F(EngineTest, LoadingAnUnknownSceneNumberLogsAndKeepsTheRunningScene) {
   EXPECT_FALSE(op->isDone);
   EXPECT_EQ(log.Count("LoadScene: there is no scene number 9"), 1);
 }
+
+TEST_F(EngineTest, AnObjectMadePersistentInItsAwakeDoesNotStopTheNextRootWaking) {
+  struct Keeper : BehaviourOf<Keeper> {
+    void Awake() override { GetEngine().DontDestroyOnLoad(Owner()); }
+  };
+  auto& j = journal;
+  Load([&](Scene& s) {
+    s.CreateObject("host").AddComponent<Keeper>();
+    Add(s.CreateObject("next"), j, "next");
+  });
+  EXPECT_EQ(j, (std::vector<std::string>{"next:awake", "next:enable"}));
+  EXPECT_NE(Engine().PersistentScene().Find("host"), nullptr);
+}
