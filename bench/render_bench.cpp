@@ -1,0 +1,85 @@
+// Drawing one frame of the play screen with the SDL software renderer on an offscreen 720 x 1280
+// surface: the world (wheel, letters, boxes) and the canvases, the text from the glyph cache.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "bench_support.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/sdl/sdl_platform.h"
+#include "playscreen/levels_handler.h"
+#include "scenes/game_scenes.h"
+#include "scenes/level_content.h"
+
+namespace {
+
+std::unique_ptr<engine::sdl::SdlPlatform> Offscreen(const char* leaf) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  engine::Log::SetEcho(false);
+  const auto data = std::filesystem::temp_directory_path() / "quillory-bench" / leaf;
+  std::filesystem::remove_all(data);
+  engine::sdl::SdlOptions o;
+  o.assetsFolder = QUILLORY_ASSETS_DIR;
+  o.dataFolder = data.string();
+  o.seed = 7;
+  o.offscreen = true;
+  o.openLinks = false;
+  return std::make_unique<engine::sdl::SdlPlatform>(o);
+}
+
+void RenderPlayScreen(benchmark::State& state, bool dragging) {
+  auto p = Offscreen(dragging ? "render-drag" : "render-idle");
+  if (!p->Ok()) {
+    state.SkipWithError(p->Error().c_str());
+    return;
+  }
+  engine::Engine& e = p->GetEngine();
+  scenes::RegisterGameScenes(e);
+  LevelsHandler::instance = std::make_shared<LevelsHandler::Selection>();
+  LevelsHandler::instance->isbeginner = true;
+  LevelsHandler::beginnerlvl = 4;
+  e.LoadSceneNow(scenes::kPlayScene);
+  p->Advance(2.0);  // the entry fades are over; the glyph cache is warm
+  if (dragging) {
+    // Two letters linked and the live segment out to the finger: segments and joints drawn too.
+    auto letters = e.FindAllWithTag("buttons");
+    if (letters.size() < 2) {
+      state.SkipWithError("no wheel letters");
+      return;
+    }
+    p->PointerDown(scenes::ScreenOf(*letters[0]));
+    p->Step(2);
+    p->PointerMove(scenes::ScreenOf(*letters[1]));
+    p->Step(4);
+    p->PointerMove({360, 500});
+    p->Step(2);
+  }
+  bench::Samples samples;
+  for (auto _ : state) bench::TimeOne(samples, [&] { p->GetRenderer().Render(e); });
+  bench::PercentileCounters(state, samples);
+  bench::Keep(dragging ? "render_drag_mean_ms" : "render_idle_mean_ms", samples.Mean() / 1000.0);
+  bench::Keep(dragging ? "render_drag_p99_ms" : "render_idle_p99_ms", samples.Percentile(99) / 1000.0);
+}
+
+void BM_RenderPlayScreen_Idle(benchmark::State& state) { RenderPlayScreen(state, false); }
+void BM_RenderPlayScreen_Drag(benchmark::State& state) { RenderPlayScreen(state, true); }
+
+}  // namespace
+
+BENCHMARK(BM_RenderPlayScreen_Idle)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_RenderPlayScreen_Drag)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+int main(int argc, char** argv) {
+  return bench::Main(argc, argv, "Rendering, software renderer offscreen at 720x1280", [] {
+    using bench::Get;
+    using bench::Goal;
+    bench::PrintFigure("one play-screen frame, idle (mean)", Get("render_idle_mean_ms"), "ms", Goal::AtMost, 8);
+    bench::PrintFigure("one play-screen frame, idle (p99)", Get("render_idle_p99_ms"), "ms");
+    bench::PrintFigure("one play-screen frame, during a drag (mean)", Get("render_drag_mean_ms"), "ms", Goal::AtMost, 8);
+    bench::PrintFigure("one play-screen frame, during a drag (p99)", Get("render_drag_p99_ms"), "ms");
+  });
+}
