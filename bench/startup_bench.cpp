@@ -1,0 +1,200 @@
+// Start-up and memory of whole processes:
+// - cold start: process start to the first drawn frame of the main menu with the splash skipped,
+//   the game's own start-up path (SDL offscreen, fonts, theme, scene builds, one rendered frame)
+//   run in a fresh child process of this program, timed from before its fork;
+// - the game's program run the same way (--skip-splash --screenshot, so it also writes a PNG);
+// - peak memory (maximum resident set) of a full session: every level played by the headless
+//   autoplay, and one level played through the SDL backend offscreen.
+// The first-use copy of ab.db is measured by dictionary_bench (BM_FirstUseCopy).
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench_support.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/sdl/sdl_platform.h"
+#include "scenes/game_scenes.h"
+
+namespace {
+
+constexpr const char* kChildFlag = "--cold-start-child";
+std::string selfPath;
+
+std::int64_t MonotonicNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+std::filesystem::path FreshFolder(const std::string& leaf) {
+  const auto dir = std::filesystem::temp_directory_path() / "quillory-bench" / leaf;
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+// The child: the start-up path of the game's program with --skip-splash, up to the first drawn
+// menu frame; prints the monotonic clock then and leaves without tearing down.
+int ColdStartChild(const char* data) {
+  engine::Log::SetEcho(false);
+  engine::sdl::SdlOptions o;
+  o.assetsFolder = QUILLORY_ASSETS_DIR;
+  o.dataFolder = data;
+  o.offscreen = true;
+  o.openLinks = false;
+  engine::sdl::SdlPlatform p(o);
+  if (!p.Ok()) return 1;
+  engine::Engine& e = p.GetEngine();
+  scenes::RegisterGameScenes(e);
+  e.LoadSceneNow(scenes::kSplashScene);  // as the program does: the splash hosts the lasting services
+  p.Step();
+  e.LoadSceneNow(scenes::kMenuScene);
+  p.Step();  // the first frame of the menu, drawn
+  std::printf("%lld\n", static_cast<long long>(MonotonicNs()));
+  std::fflush(stdout);
+  _exit(0);
+}
+
+struct ChildResult {
+  bool ok = false;
+  double secondsToExit = 0;
+  double maxRssMb = 0;
+  std::string out;
+};
+
+// Runs a program with SDL offscreen and without sound; its stdout is captured.
+ChildResult Run(const std::vector<std::string>& args) {
+  ChildResult r;
+  int fds[2];
+  if (pipe(fds) != 0) return r;
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(fds[1], 1);
+    close(fds[0]);
+    close(fds[1]);
+    const int devnull = ::open("/dev/null", O_WRONLY);
+    if (devnull >= 0) dup2(devnull, 2);
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(fds[1]);
+  char buf[4096];
+  ssize_t n;
+  while ((n = read(fds[0], buf, sizeof buf)) > 0) r.out.append(buf, static_cast<std::size_t>(n));
+  close(fds[0]);
+  int status = 0;
+  struct rusage usage {};
+  if (wait4(child, &status, 0, &usage) != child) return r;
+  r.secondsToExit = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  r.maxRssMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return r;
+}
+
+void BM_ColdStart_FirstMenuFrame(benchmark::State& state) {
+  bench::Samples samples;
+  for (auto _ : state) {
+    const auto data = FreshFolder("cold-start");
+    const std::int64_t before = MonotonicNs();
+    ChildResult r = Run({selfPath, kChildFlag, data.string()});
+    if (!r.ok) {
+      state.SkipWithError("the start-up child failed");
+      return;
+    }
+    const double ms = static_cast<double>(std::atoll(r.out.c_str()) - before) / 1e6;
+    samples.Add(ms * 1000.0);
+    state.SetIterationTime(ms / 1000.0);
+  }
+  bench::PercentileCounters(state, samples);
+  bench::Keep("cold_start_ms", samples.Percentile(50) / 1000.0);
+}
+
+#ifdef QUILLORY_GAME_BINARY
+void BM_ColdStart_GameProgramWithScreenshot(benchmark::State& state) {
+  bench::Samples samples;
+  double rss = 0;
+  for (auto _ : state) {
+    const auto dir = FreshFolder("cold-start-game");
+    ChildResult r = Run({QUILLORY_GAME_BINARY, "--skip-splash", "--screenshot", (dir / "menu.png").string(), "--after", "0",
+                         "--data", (dir / "data").string(), "--assets", QUILLORY_ASSETS_DIR});
+    if (!r.ok) {
+      state.SkipWithError("the game's program failed");
+      return;
+    }
+    samples.Add(r.secondsToExit * 1e6);
+    rss = r.maxRssMb;
+    state.SetIterationTime(r.secondsToExit);
+  }
+  state.counters["max_rss_mb"] = rss;
+  bench::PercentileCounters(state, samples);
+  bench::Keep("game_start_to_exit_ms", samples.Percentile(50) / 1000.0);
+}
+
+void BM_PeakMemory_FullSessionHeadless(benchmark::State& state) {
+  for (auto _ : state) {
+    const auto dir = FreshFolder("session-headless");
+    ChildResult r = Run({QUILLORY_GAME_BINARY, "--headless", "--autoplay", "--data", dir.string(), "--assets", QUILLORY_ASSETS_DIR});
+    if (!r.ok || r.out.find("completed 119 of 119 levels") == std::string::npos) {
+      state.SkipWithError("the headless autoplay did not complete every level");
+      return;
+    }
+    state.SetIterationTime(r.secondsToExit);
+    state.counters["max_rss_mb"] = r.maxRssMb;
+    bench::Keep("rss_headless_mb", r.maxRssMb);
+    bench::Keep("session_headless_s", r.secondsToExit);
+  }
+}
+
+void BM_PeakMemory_OneLevelSdlOffscreen(benchmark::State& state) {
+  for (auto _ : state) {
+    const auto dir = FreshFolder("session-sdl");
+    ChildResult r = Run({QUILLORY_GAME_BINARY, "--level", "beginner:1", "--autoplay", "--screenshot", (dir / "end.png").string(),
+                         "--after", "1", "--data", (dir / "data").string(), "--assets", QUILLORY_ASSETS_DIR});
+    if (!r.ok) {
+      state.SkipWithError("the SDL session failed");
+      return;
+    }
+    state.SetIterationTime(r.secondsToExit);
+    state.counters["max_rss_mb"] = r.maxRssMb;
+    bench::Keep("rss_sdl_mb", r.maxRssMb);
+  }
+}
+#endif
+
+}  // namespace
+
+BENCHMARK(BM_ColdStart_FirstMenuFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+#ifdef QUILLORY_GAME_BINARY
+BENCHMARK(BM_ColdStart_GameProgramWithScreenshot)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_PeakMemory_FullSessionHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PeakMemory_OneLevelSdlOffscreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+#endif
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], kChildFlag) == 0) return ColdStartChild(argv[2]);
+  std::error_code ec;
+  selfPath = std::filesystem::canonical("/proc/self/exe", ec).string();
+  return bench::Main(argc, argv, "Start-up and memory", [] {
+    using bench::Get;
+    bench::PrintFigure("cold start: process start to first drawn menu frame (median)", Get("cold_start_ms"), "ms");
+    bench::PrintFigure("game program: start to exit, first menu frame + PNG (median)", Get("game_start_to_exit_ms"), "ms");
+    bench::PrintFigure("peak memory, full headless session (119 levels)", Get("rss_headless_mb"), "MB");
+    bench::PrintFigure("wall time of that session", Get("session_headless_s"), "s");
+    bench::PrintFigure("peak memory, one level through SDL offscreen", Get("rss_sdl_mb"), "MB");
+  });
+}
