@@ -31,3 +31,32 @@ class TempFolder {
 };
 
 }  // namespace faults
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace faults {
+
+inline std::vector<char> ReadBytes(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void WriteBytes(const std::filesystem::path& p, const std::vector<char>& bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline void WriteText(const std::filesystem::path& p, const std::string& text) {
+  WriteBytes(p, std::vector<char>(text.begin(), text.end()));
+}
+
+// A copy of the shipped assets (ab.db, levels/, fonts/) in `folder`, for a test to break.
+inline void CopyShippedAssets(const TempFolder& folder) {
+  const std::filesystem::path shipped(QUILLORY_ASSETS_DIR);
+  std::filesystem::copy(shipped, folder.Path(),
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+}
+
+}  // namespace faults

@@ -24,6 +24,7 @@ struct Game {
             engine::headless::Options{assets, data, seed, 1.0 / 60.0, false})),
         driver(*platform) {
     scenes::RegisterGameScenes(E());
+    E().LoadSceneNow(scenes::kSplashScene);  // a launch starts on the splash
   }
   engine::Engine& E() { return platform->GetEngine(); }
   int Scene() const { return driver.ActiveSceneNumber(); }
