@@ -29,6 +29,21 @@ namespace scenes {
 
 namespace {
 
+// Keeps the image under a fading label as opaque as the label, so the capsule fades with its
+// message instead of lingering after it. Looks only: it reads the label and writes its own tint.
+class BackingFollowsText : public engine::BehaviourOf<BackingFollowsText> {
+ public:
+  void OnEnable() override { Follow(1.0f); }
+  void Update() override {
+    if (const auto* text = Owner().GetComponent<engine::Text>()) Follow(text->color.a);
+  }
+
+ private:
+  void Follow(float alpha) {
+    if (auto* image = Owner().GetComponent<engine::Image>()) image->color.a = std::clamp(alpha, 0.0f, 1.0f);
+  }
+};
+
 using engine::GameObject;
 using engine::Vec2;
 using engine::Vec3;
@@ -131,14 +146,14 @@ void BuildSharedPieces(engine::Scene& scene, GameManager& gm, GameObject& canvas
     mesh.meshSize = Vec2(1, 0.11f);  // one unit along x; the y scale 2 gives a 22 px band
     auto material = std::make_shared<engine::Material>();
     material->mainTexture = theme.Sprite("segment")->texture;
-    material->color = colors.link;
+    material->color = colors.link.WithAlpha(0.85f);
     mesh.SetSharedMaterial(material);
     o.AddComponent<Rope>();
     return o;
   };
   auto joint = [&](const std::string& name) -> GameObject& {
     GameObject& o = scene.CreateObject(name, &holder);
-    o.AddComponent<engine::SpriteRenderer>(theme.Sprite("joint"), Vec2(0.34f, 0.34f));
+    o.AddComponent<engine::SpriteRenderer>(theme.Sprite("joint"), Vec2(0.3f, 0.3f), engine::Color::White().WithAlpha(0.85f));
     o.AddComponent<dot>();
     return o;
   };
@@ -179,7 +194,11 @@ void BuildSharedPieces(engine::Scene& scene, GameManager& gm, GameObject& canvas
   auto& shuffleButton = shuffle.AddComponent<engine::Button>();
   shuffleButton.interactable = false;  // usable once its start motion has run
   shuffleButton.Bind(handler, "OnShuffleRef");
-  Label(UiObject(scene, "label", shuffle, Vec2(0, 0), Vec2(100, 100)), "Mix", 28, colors.text, true);
+  Label(UiObject(scene, "label", shuffle, Vec2(0, -25), Vec2(84, 26)), "Shuffle", 19, colors.text, true).outline =
+      engine::Color::Black().WithAlpha(0.35f);
+  UiObject(scene, "icon", shuffle, Vec2(0, 10), Vec2(40, 40))
+      .AddComponent<engine::Image>(theme.Sprite("icon_shuffle"), engine::Color::White())
+      .raycastTarget = false;
   shuffle.AddComponent<shufflescript>();
   GameObject& turn = UiObject(scene, "shuffletransform", canvas, Vec2(62, y + 36), Vec2(1, 1));
   turn.SetTag("shuffletransform");
@@ -189,8 +208,11 @@ void BuildSharedPieces(engine::Scene& scene, GameManager& gm, GameObject& canvas
   GameObject& hintObject = UiObject(scene, "hintbtn", canvas, Vec2(658, y), Vec2(100, 100));
   hintObject.AddComponent<engine::Image>(theme.Sprite("button_round"), colors.diamond);
   hintObject.AddComponent<engine::Button>().Bind(handler, "OnHintRef");
-  Label(UiObject(scene, "label", hintObject, Vec2(0, 10), Vec2(100, 50)), "Hint", 28, colors.text, true);
-  Label(UiObject(scene, "cost", hintObject, Vec2(0, -22), Vec2(100, 30)), "60", 22, colors.text);
+  Label(UiObject(scene, "label", hintObject, Vec2(0, -25), Vec2(84, 26)), "Hint 60", 19, colors.text, true).outline =
+      engine::Color::Black().WithAlpha(0.35f);
+  UiObject(scene, "icon", hintObject, Vec2(0, 10), Vec2(40, 40))
+      .AddComponent<engine::Image>(theme.Sprite("icon_bulb"), engine::Color::Rgb(255, 236, 150))
+      .raycastTarget = false;
   out.hintButton = &hintObject;
 }
 
@@ -224,6 +246,18 @@ void BuildLevel(engine::Scene& scene, GameObject& root, const content::LevelDefi
   std::vector<content::GridCell> cells;
   for (const auto& a : def.answers) cells.insert(cells.end(), a.cells.begin(), a.cells.end());
   std::sort(cells.begin(), cells.end(), [](auto& x, auto& y) { return std::tie(x.row, x.col) < std::tie(y.row, y.col); });
+  // A faint board under the boxes, round the grid's used part.
+  if (!cells.empty()) {
+    Vec2 lo(1e9f, 1e9f), hi(-1e9f, -1e9f);
+    for (const auto& c : cells) {
+      const Vec2 centre = grid.Centre(def.cols, def.rows, c);
+      lo = glm::min(lo, centre);
+      hi = glm::max(hi, centre);
+    }
+    const float margin = grid.boxSize / 2 + std::max(10.0f, grid.pitch * 0.22f);
+    GameObject& board = UiObject(scene, "board", ui, (lo + hi) * 0.5f, hi - lo + Vec2(2 * margin, 2 * margin));
+    board.AddComponent<engine::Image>(theme.Sprite("board"), engine::Color::White()).raycastTarget = false;
+  }
   for (const auto& c : cells) boxAt(c);
 
   const Vec2 wheelCentre(PlayLayout::kWheelCentreX, PlayLayout::kWheelCentreY);
@@ -237,8 +271,9 @@ void BuildLevel(engine::Scene& scene, GameObject& root, const content::LevelDefi
   Label(UiObject(scene, "word", spelled, Vec2(0, 0), Vec2(360, 64)), "", 40, colors.text, true);
   spelled.SetActive(false);
 
+  // A diagnostic echo of the word; kept for tools, drawn fully transparent so players never see it.
   GameObject& debug = UiObject(scene, "DebugText", ui, Vec2(360, 30), Vec2(600, 40));
-  engine::Text& debugText = Label(debug, "", 18, colors.textDim);
+  engine::Text& debugText = Label(debug, "", 18, colors.textDim.WithAlpha(0));
 
   GameObject& extra = UiObject(scene, "extrawordlist", ui, Vec2(360, 760), Vec2(560, 700));
   engine::Text& extraText = Label(extra, "", 34, colors.panelText);
@@ -246,9 +281,12 @@ void BuildLevel(engine::Scene& scene, GameObject& root, const content::LevelDefi
   extra.SetActive(false);
   built.extrawordlist = &extra;
 
-  GameObject& floating = UiObject(scene, "floatingerror", ui, Vec2(360, 690), Vec2(680, 50));
-  engine::Text& floatingText = Label(floating, "", 28, colors.error, true);
-  floatingText.outline = engine::Color::Black().WithAlpha(0.6f);
+  // Light text on a dark capsule that fades with it, legible over the grid, the wheel or the backdrop.
+  GameObject& floating = UiObject(scene, "floatingerror", ui, Vec2(360, PlayLayout::kSpelledWordY), Vec2(660, 56));
+  floating.AddComponent<engine::Image>(theme.Sprite("pill"), engine::Color::White()).raycastTarget = false;
+  engine::Text& floatingText = Label(floating, "", 25, engine::Color::Rgb(255, 214, 214), true);
+  floatingText.wrap = false;
+  floating.AddComponent<BackingFollowsText>();
   floating.SetActive(false);
 
   // --- the world part: the wheel, its letters and the pointer marker

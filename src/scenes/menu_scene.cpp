@@ -24,6 +24,8 @@ using engine::Vec2;
 
 constexpr engine::Vec3 kSlideLeft{-800, 0, 0};
 constexpr engine::Vec3 kSlideDown{0, -1400, 0};
+// Back buttons stand above the 56 px advert banner along the bottom, with a margin.
+constexpr float kBackY = 130;
 
 GameObject& Slid(GameObject& o) {
   AddSlideOut(o, kSlideLeft);
@@ -57,19 +59,22 @@ GameObject& MakeLevelList(engine::Scene& s, GameObject& canvas, MainMenu& menu, 
   const Palette& p = Theme::Get().Colors();
   GameObject& panel = MakeScreen(s, canvas, std::string(spec.prefix) + "LevelsPanel", false, false);
   AddEntryFade(panel);
-  Slid(MakeLabel(s, panel, "Title", {360, 1180}, {640, 90}, spec.title, 56, p.text, true));
-  GameObject& back = Slid(MakeButton(s, panel, std::string(spec.prefix) + "BackButton", {110, 80}, {180, 84}, "Back",
-                                     &menu, "OnBackbtn", "button_secondary", 36));
+  GameObject& title = Slid(MakeLabel(s, panel, "Title", {360, 1180}, {640, 90}, spec.title, 56, p.text, true));
+  MakeLabel(s, title, "Subtitle", {360, 1122}, {640, 40},
+            std::to_string(spec.category->levels) + " levels - finish one to open the next", 26, p.textDim);
+  // Clear of the advert banner along the bottom edge.
+  GameObject& back = Slid(MakeButton(s, panel, std::string(spec.prefix) + "BackButton", {130, kBackY}, {200, 84},
+                                     "Back", &menu, "OnBackbtn", "button_secondary", 36));
   back.GetComponent<engine::Button>()->interactable = false;
   GameObject& grid = Slid(s.CreateObject("Levels", &panel));
   grid.AddComponent<engine::UIRect>(Vec2(kScreenWidth, kScreenHeight), Vec2(0, 0));
   const int n = spec.category->levels;
   const float pitchX = 640.0f / static_cast<float>(spec.columns);
-  const float pitchY = 96.0f;
-  const Vec2 size(pitchX - 18, 80);
+  const float pitchY = 98.0f;
+  const Vec2 size(pitchX - 20, 82);
   for (int i = 0; i < n; ++i) {
     const int col = i % spec.columns, row = i / spec.columns;
-    const Vec2 centre(40 + pitchX * (static_cast<float>(col) + 0.5f), 1070 - pitchY * static_cast<float>(row));
+    const Vec2 centre(40 + pitchX * (static_cast<float>(col) + 0.5f), 1030 - pitchY * static_cast<float>(row));
     GameObject& b = MakeButton(s, grid, std::string(spec.prefix) + "Level" + std::to_string(i + 1), centre, size,
                                std::to_string(i + 1), nullptr, "", "button_locked", 36);
     auto* button = b.GetComponent<engine::Button>();
@@ -140,10 +145,22 @@ void BuildMenuScene(engine::Scene& s) {
                   "OnInterCateg", "button", 52));
   Slid(MakeButton(s, categories, scenes::menu_names::kAdvanced, {360, 520}, {460, 130}, "Advanced", &menu,
                   "OnAdvanceCateg", "button", 52));
-  GameObject& catBack = Slid(MakeButton(s, categories, scenes::menu_names::kCategoriesBack, {110, 80}, {180, 84}, "Back",
-                                        &menu, "OnBackbtn", "button_secondary", 36));
+  GameObject& catBack = Slid(MakeButton(s, categories, scenes::menu_names::kCategoriesBack, {130, kBackY}, {200, 84},
+                                        "Back", &menu, "OnBackbtn", "button_secondary", 36));
   catBack.GetComponent<engine::Button>()->interactable = false;
   MakeLabel(s, categories, "Title", {360, 1100}, {640, 90}, "Choose a category", 52, p.text, true);
+  // Each category's size under its name, inside the button.
+  const std::pair<const char*, const playscreen::Category*> sizes[] = {{scenes::menu_names::kBeginner, &playscreen::kBeginner},
+                                                                      {scenes::menu_names::kIntermediate, &playscreen::kIntermediate},
+                                                                      {scenes::menu_names::kAdvanced, &playscreen::kAdvanced}};
+  for (const auto& [name, category] : sizes) {
+    GameObject* button = categories.FindChild(name);
+    if (button == nullptr || button->Child(0) == nullptr) continue;
+    const engine::Vec3 c = button->GetTransform().Position();
+    button->Child(0)->GetTransform().SetPosition({c.x, c.y + 16, 0});
+    MakeLabel(s, *button, "Count", {c.x, c.y - 32}, {400, 34}, std::to_string(category->levels) + " levels", 26,
+              engine::Color::Rgb(255, 240, 214));
+  }
   menu.categoriespanel = &categories;
 
   const ListSpec lists[] = {{&playscreen::kBeginner, "Beginner", "Beginner", 5},
@@ -189,7 +206,9 @@ void BuildMenuScene(engine::Scene& s) {
   MakeImage(s, loading, "Veil", {360, 640}, {kScreenWidth, kScreenHeight}, Theme::Get().Sprite("background"),
             engine::Color::White(), true);
   levels.loadingText =
-      MakeLabel(s, loading, "LoadingText", {360, 640}, {600, 100}, "", 56, p.text, true).GetComponent<engine::Text>();
+      MakeLabel(s, loading, "LoadingText", {360, 600}, {600, 100}, "", 52, p.text, true).GetComponent<engine::Text>();
+  MakeImage(s, loading, "Glow", {360, 760}, {520, 520}, Theme::Get().Sprite("glow"));
+  MakeLabel(s, loading, "Title", {360, 760}, {640, 140}, "Quillory", 96, p.text, true);
   levels.loadingimg = &loading;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/animator.h"
 #include "platform/audio.h"
 #include "platform/log.h"
+#include "platform/render.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "playscreen/extra_words_view.h"
@@ -45,6 +46,39 @@ GameObject& Slid(GameObject& o) {
   AddSlideOut(o, kSlideLeft);
   return o;
 }
+
+// A white icon from the theme, tinted, that never takes the pointer.
+GameObject& MakeIcon(engine::Scene& s, GameObject& parent, const std::string& icon, Vec2 centre, float size,
+                     engine::Color tint) {
+  return MakeImage(s, parent, "Icon", centre, {size, size}, Theme::Get().Sprite(icon), tint);
+}
+
+// A bottom-bar button: an icon over a short caption that says what it does. The caption stays
+// child 0 ("Text"), as on every button.
+GameObject& MakeBarButton(engine::Scene& s, GameObject& parent, const char* name, Vec2 centre, const std::string& caption,
+                          const std::string& icon, engine::Behaviour* target, const std::string& operation) {
+  const Vec2 size(112, 84);
+  GameObject& b = MakeButton(s, parent, name, centre, size, caption, target, operation, "button_secondary", 18);
+  if (GameObject* text = b.Child(0)) {
+    text->GetTransform().SetPosition({centre.x, centre.y - 23, 0});
+    if (auto* r = text->GetComponent<engine::UIRect>()) r->size = {size.x - 8, 26};
+  }
+  MakeIcon(s, b, icon, {centre.x, centre.y + 11}, 36, Theme::Get().Colors().panelText);
+  return b;
+}
+
+// A round side button: an icon over a short caption.
+GameObject& MakeRoundButton(engine::Scene& s, GameObject& parent, const char* name, Vec2 centre, const std::string& caption,
+                            const std::string& icon, engine::Behaviour* target, const std::string& operation) {
+  GameObject& b = MakeButton(s, parent, name, centre, {100, 100}, caption, target, operation, "button_round", 19);
+  if (GameObject* text = b.Child(0)) {
+    text->GetTransform().SetPosition({centre.x, centre.y - 25, 0});
+    if (auto* r = text->GetComponent<engine::UIRect>()) r->size = {84, 26};
+    if (auto* t = text->GetComponent<engine::Text>()) t->outline = engine::Color::Black().WithAlpha(0.35f);
+  }
+  MakeIcon(s, b, icon, {centre.x, centre.y + 10}, 40, engine::Color::White());
+  return b;
+}
 }  // namespace
 
 void BuildPlayScene(engine::Scene& s) {
@@ -52,6 +86,11 @@ void BuildPlayScene(engine::Scene& s) {
   const Palette& p = theme.Colors();
   MakeCamera(s);
   MakeSound(s, nullptr, "AudioManager", "music", true, true);
+  // The backdrop lies in the world, farther than the wheel, so the wheel and its letters draw over
+  // it; being no UI image it never takes the pointer.
+  GameObject& backdrop = s.CreateObject("Background");
+  backdrop.GetTransform().SetPosition({0, 0, 100});
+  backdrop.AddComponent<engine::SpriteRenderer>(theme.Sprite("background"), Vec2(7.4f, 13.0f));
 
   GameObject& gmObj = s.CreateObject("GameManager");
   GameManager& gm = gmObj.AddComponent<GameManager>();
@@ -70,27 +109,34 @@ void BuildPlayScene(engine::Scene& s) {
   // itself, so the wheel under it stays free.
   GameObject& play = MakeScreen(s, canvas, "GamePlayPanel", true, false);
   gm.gameplaypanel = &play;
-  MakeButton(s, play, play_names::kPause, {60, 46}, {100, 80}, "II", &gm, "OnPausebtn", "button_secondary", 34);
-  MakeButton(s, play, play_names::kResume, {170, 46}, {100, 80}, "Go", &gm, "OnResumebtn", "button_secondary", 30);
+  MakeImage(s, play, "BottomBar", {360, 52}, {kScreenWidth, 104}, theme.Sprite("bar"));
+  MakeBarButton(s, play, play_names::kPause, {66, 52}, "Pause", "icon_pause", &gm, "OnPausebtn");
+  MakeBarButton(s, play, play_names::kResume, {184, 52}, "Resume", "icon_play", &gm, "OnResumebtn");
   GameObject& catCheckObj = s.CreateObject("CategoryCheck");
   CategoryCheck& catCheck = catCheckObj.AddComponent<CategoryCheck>();
   const char* categoryNames[3] = {"Beginner", "Intermediate", "Advanced"};
   for (int i = 0; i < 3; ++i) {
-    GameObject& label = MakeLabel(s, play, std::string(categoryNames[i]) + "Label", {320, 46}, {200, 60},
-                                  categoryNames[i], 30, p.textDim, true);
+    GameObject& label = MakeLabel(s, play, std::string(categoryNames[i]) + "Label", {360, 72}, {210, 30},
+                                  categoryNames[i], 22, p.textDim, true);
+    label.GetComponent<engine::Text>()->wrap = false;
     label.SetActive(false);
     catCheck.category[static_cast<size_t>(i)] = &label;
   }
-  GameObject& title = MakeLabel(s, play, "LevelTitle", {440, 46}, {80, 60}, "", 40, p.text, true);
-  MakeButton(s, play, play_names::kBonusWords, {560, 46}, {100, 80}, "ABC", &gm, "OnExtraWordsPanel",
-             "button_secondary", 28);
-  MakeButton(s, play, play_names::kSettings, {665, 46}, {100, 80}, "Menu", &gm, "OnSettPanel", "button_secondary", 28);
-  MakeButton(s, play, play_names::kLikePrompt, {62, 480}, {100, 100}, "Like", &gm, "OnLikeDisLikePanel", "button_round",
-             28);
-  MakeImage(s, play, "DiamondIcon", {620, 580}, {44, 44}, theme.Sprite("diamond"));
-  gm.totaldiamondstxt =
-      MakeLabel(s, play, "DiamondCount", {672, 580}, {90, 50}, "0", 32, p.text, true).GetComponent<engine::Text>();
-  MakeButton(s, play, play_names::kPlusDiamond, {658, 480}, {100, 100}, "+", &gm, "OnPlusdiamondbtn", "button_round", 52);
+  GameObject& levelWord = MakeLabel(s, play, "LevelWord", {322, 34}, {110, 44}, "Level", 30, p.text, true);
+  levelWord.GetComponent<engine::Text>()->align = engine::TextAlign::Right;
+  GameObject& title = MakeLabel(s, play, "LevelTitle", {416, 34}, {70, 44}, "", 34, p.accent, true);
+  title.GetComponent<engine::Text>()->align = engine::TextAlign::Left;
+  title.GetComponent<engine::Text>()->wrap = false;
+  MakeBarButton(s, play, play_names::kBonusWords, {536, 52}, "Bonus", "icon_star", &gm, "OnExtraWordsPanel");
+  MakeBarButton(s, play, play_names::kSettings, {654, 52}, "Menu", "icon_menu", &gm, "OnSettPanel");
+  MakeRoundButton(s, play, play_names::kLikePrompt, {62, 480}, "Like", "icon_heart", &gm, "OnLikeDisLikePanel");
+  // The balance in a capsule above the plus button.
+  MakeImage(s, play, "DiamondPill", {640, 580}, {136, 52}, theme.Sprite("pill"));
+  MakeImage(s, play, "DiamondIcon", {598, 580}, {38, 38}, theme.Sprite("diamond"));
+  GameObject& count = MakeLabel(s, play, "DiamondCount", {656, 580}, {82, 44}, "0", 30, p.text, true);
+  count.GetComponent<engine::Text>()->wrap = false;
+  gm.totaldiamondstxt = count.GetComponent<engine::Text>();
+  MakeButton(s, play, play_names::kPlusDiamond, {658, 480}, {100, 100}, "+", &gm, "OnPlusdiamondbtn", "button_round", 56);
 
   // Every level of every category, the wheel's templates and sounds, the hint and shuffle buttons.
   LevelContent content = BuildLevelContent(s, gm, canvas);
@@ -110,76 +156,92 @@ void BuildPlayScene(engine::Scene& s) {
   check.adv_levels = container("advanced");
 
   // The extra-word announcement and the reward's coin animation, shown for a moment.
-  GameObject& extraAnim = MakeLabel(s, canvas, "ExtraWordAnnouncement", {360, 590}, {600, 44}, "", 36, p.accent, true);
+  GameObject& extraAnim = MakeLabel(s, canvas, "ExtraWordAnnouncement", {360, 586}, {300, 48}, "", 32, p.accent, true);
+  extraAnim.AddComponent<engine::Image>(theme.Sprite("pill")).raycastTarget = false;
+  extraAnim.GetComponent<engine::Text>()->wrap = false;
   AddEntryFade(extraAnim);
   extraAnim.SetActive(false);
   gm.extrawordanimtxt = extraAnim.GetComponent<engine::Text>();
   GameObject& coins = MakeScreen(s, canvas, "CoinsAnimation", false, false);
-  MakeImage(s, coins, "Coin", {300, 900}, {96, 96}, theme.Sprite("coin"));
-  MakeLabel(s, coins, "Amount", {410, 900}, {140, 80}, "+" + std::to_string(gm.diamondstoadd), 52, p.accent, true);
+  MakeImage(s, coins, "Glow", {360, 1075}, {300, 300}, theme.Sprite("glow"), p.accent.WithAlpha(0.8f));
+  MakeImage(s, coins, "Coin", {310, 1075}, {100, 100}, theme.Sprite("coin"));
+  GameObject& amount =
+      MakeLabel(s, coins, "Amount", {420, 1075}, {150, 80}, "+" + std::to_string(gm.diamondstoadd), 56, p.accent, true);
+  amount.GetComponent<engine::Text>()->outline = engine::Color::Black().WithAlpha(0.5f);
   auto& pop = coins.AddComponent<engine::Animator>();
   pop.entryClip = engine::AnimationClip{engine::AnimationClip::Property::Scale, 0.4, {0.4f, 0.4f, 1}, {1, 1, 1}, false, true};
   gm.coinsanim = &coins;
 
   // Bonus words: the panel and its children 0..3 slide away on back.
   GameObject& extra = MakeOverlay(s, canvas, "ExtraWordsPanel");
-  Slid(MakeCard(s, extra, {360, 660}, {620, 760}, "Bonus words"));
-  GameObject& list = Slid(MakeLabel(s, extra, "List", {360, 640}, {520, 480}, "", 34, p.panelText));
+  Slid(MakeCard(s, extra, {360, 660}, {620, 800}, "Bonus words"));
+  GameObject& list = Slid(MakeLabel(s, extra, "List", {360, 710}, {520, 440}, "", 34, p.panelText));
   list.GetComponent<engine::Text>()->valign = engine::TextVAlign::Top;
-  Slid(MakeLabel(s, extra, "Note", {360, 390}, {540, 60}, "Real words that are not answers", 26, p.locked));
-  Slid(MakeButton(s, extra, "ExtraWordsBackButton", {360, 320}, {260, 86}, "Close", &gm, "OnBackbtn"));
+  Slid(MakeLabel(s, extra, "Note", {360, 445}, {540, 40}, "Real words that are not answers", 24,
+                 engine::Color::Rgb(104, 108, 134)));
+  Slid(MakeButton(s, extra, "ExtraWordsBackButton", {360, 355}, {300, 90}, "Close", &gm, "OnBackbtn", "button", 38));
   extra.AddComponent<ExtraWordsView>().list = list.GetComponent<engine::Text>();
   gm.extrapanel = &extra;
 
   // Like or dislike: child 0 (the card) and its children 0..2 slide away.
   GameObject& like = MakeOverlay(s, canvas, "LikeDislikePanel");
-  GameObject& likeCard = Slid(MakeCard(s, like, {360, 660}, {600, 520}, "Do you like Quillory?"));
+  GameObject& likeCard = Slid(MakeCard(s, like, {360, 660}, {600, 560}, "Do you like Quillory?"));
   Slid(*likeCard.Child(0));
-  Slid(MakeButton(s, likeCard, "RateUsButton", {360, 680}, {420, 96}, "Yes! Rate it", &gm, "LikeUsbtn"));
-  Slid(MakeButton(s, likeCard, "ShareButton", {360, 560}, {420, 96}, "Tell a friend", &share, "ShareIt",
+  MakeIcon(s, *likeCard.Child(0), "icon_heart", {360, 800}, 56, p.error);
+  Slid(MakeButton(s, likeCard, "RateUsButton", {360, 690}, {420, 96}, "Yes! Rate it", &gm, "LikeUsbtn"));
+  Slid(MakeButton(s, likeCard, "ShareButton", {360, 575}, {420, 96}, "Tell a friend", &share, "ShareIt",
                   "button_secondary"));
-  MakeButton(s, like, "LikeBackButton", {360, 330}, {260, 86}, "Not now", &gm, "OnBackbtn", "button_secondary", 36);
+  // Inside the card, so it leaves with it.
+  MakeButton(s, likeCard, "LikeBackButton", {360, 460}, {260, 80}, "Not now", &gm, "OnBackbtn", "button_secondary", 34);
   gm.likedislikepanel = &like;
 
   // Settings: child 0 (the card) and its children 0..3 slide away.
   GameObject& sett = MakeOverlay(s, canvas, "SettingsPanel");
-  GameObject& settCard = Slid(MakeCard(s, sett, {360, 680}, {600, 640}, "Paused"));
+  GameObject& settCard = Slid(MakeCard(s, sett, {360, 660}, {600, 680}, "Paused"));
   Slid(*settCard.Child(0));
-  Slid(MakeButton(s, settCard, "RestartButton", {360, 780}, {420, 96}, "Restart level", &gm, "Onrestartbtn"));
-  Slid(MakeButton(s, settCard, "MenuButton", {360, 660}, {420, 96}, "Main menu", &gm, "OnMenubtn", "button_secondary"));
+  Slid(MakeButton(s, settCard, "RestartButton", {360, 790}, {420, 96}, "Restart level", &gm, "Onrestartbtn"));
+  Slid(MakeButton(s, settCard, "MenuButton", {360, 674}, {420, 96}, "Main menu", &gm, "OnMenubtn", "button_secondary"));
   GameObject& switchBox = Slid(s.CreateObject("SoundSwitch", &settCard));
-  GameObject& mute = MakeButton(s, switchBox, "MuteButton", {360, 540}, {420, 96}, "Sound: on", &sound, "OnMute");
+  GameObject& mute = MakeButton(s, switchBox, "MuteButton", {360, 558}, {420, 96}, "Sound: on", &sound, "OnMute");
   GameObject& unmute =
-      MakeButton(s, switchBox, "UnmuteButton", {360, 540}, {420, 96}, "Sound: off", &sound, "OnUnMute", "button_locked");
+      MakeButton(s, switchBox, "UnmuteButton", {360, 558}, {420, 96}, "Sound: off", &sound, "OnUnMute", "button_locked");
   unmute.SetActive(false);
   sound.mute_btn = &mute;
   sound.unmute_btn = &unmute;
-  MakeButton(s, sett, "SettingsBackButton", {360, 300}, {260, 86}, "Close", &gm, "OnBackbtn", "button_secondary", 36);
+  // Inside the card, so it leaves with it.
+  MakeButton(s, settCard, "SettingsBackButton", {360, 425}, {260, 80}, "Close", &gm, "OnBackbtn", "button_secondary", 34);
   gm.settpanel = &sett;
 
   // More diamonds: a rewarded video.
   GameObject& plus = MakeOverlay(s, canvas, "PlusDiamondPanel");
-  MakeCard(s, plus, {360, 660}, {600, 520}, "Need diamonds?");
-  MakeLabel(s, plus, "Offer", {360, 700}, {520, 80}, "Watch a short video for 60 diamonds", 30, p.panelText);
-  MakeButton(s, plus, play_names::kWatchVideo, {360, 580}, {420, 96}, "Watch video", &gm, "OnPlusDiamonds");
-  MakeButton(s, plus, "PlusDiamondBackButton", {360, 460}, {260, 86}, "Close", &gm, "OnBackbtn", "button_secondary", 36);
+  MakeCard(s, plus, {360, 660}, {600, 560}, "Need diamonds?");
+  MakeImage(s, plus, "Gem", {360, 810}, {64, 64}, theme.Sprite("diamond"));
+  MakeLabel(s, plus, "Offer", {360, 725}, {520, 80}, "Watch a short video for 60 diamonds", 30, p.panelText);
+  MakeButton(s, plus, play_names::kWatchVideo, {360, 600}, {420, 96}, "Watch video", &gm, "OnPlusDiamonds");
+  MakeButton(s, plus, "PlusDiamondBackButton", {360, 470}, {260, 80}, "Close", &gm, "OnBackbtn", "button_secondary", 34);
   gm.plusdiamondpanel = &plus;
 
   GameObject& network = MakeOverlay(s, canvas, "NetworkErrorPanel");
-  MakeCard(s, network, {360, 660}, {600, 460}, "No video right now");
-  MakeLabel(s, network, "Reason", {360, 660}, {520, 80}, "Check your connection and try again later.", 28, p.panelText);
-  MakeButton(s, network, "NetworkErrorBackButton", {360, 520}, {260, 86}, "OK", &gm, "OnBackbtn");
+  MakeCard(s, network, {360, 660}, {600, 440}, "No video right now");
+  MakeLabel(s, network, "Reason", {360, 680}, {500, 90}, "Check your connection and try again later.", 30, p.panelText);
+  MakeButton(s, network, "NetworkErrorBackButton", {360, 540}, {260, 86}, "OK", &gm, "OnBackbtn");
   gm.networkerrorpanel = &network;
 
   // Level complete: the caption, then on to the next level or back to the list.
   GameObject& complete = MakeScreen(s, canvas, "CompletePanel", false, true);
   AddEntryFade(complete);
-  MakeCard(s, complete, {360, 660}, {620, 640}, "Well done!");
-  gm.cmplvltxt =
-      MakeLabel(s, complete, "Caption", {360, 780}, {540, 80}, "", 40, p.panelText, true).GetComponent<engine::Text>();
-  MakeButton(s, complete, play_names::kNext, {360, 650}, {420, 110}, "Next", &gm, "OnNextbtn", "button", 52);
-  MakeButton(s, complete, play_names::kLevels, {240, 510}, {220, 90}, "Levels", &gm, "OnLevelsGo", "button_secondary", 36);
-  MakeButton(s, complete, play_names::kCompleteMenu, {480, 510}, {220, 90}, "Menu", &gm, "OnMenubtn",
+  GameObject& doneCard = MakeCard(s, complete, {360, 660}, {620, 640}, "Well done!");
+  for (int i = 0; i < 3; ++i)
+    MakeIcon(s, doneCard, "icon_star", {270.0f + 90.0f * static_cast<float>(i), i == 1 ? 1000.0f : 980.0f},
+             i == 1 ? 110.0f : 84.0f, p.boxFilled);
+  // The caption on a band of its own between the title and Next.
+  MakeImage(s, complete, "CaptionBand", {360, 790}, {520, 84}, theme.Sprite("band"));
+  GameObject& caption = MakeLabel(s, complete, "Caption", {360, 790}, {500, 76}, "", 38, p.panelText, true);
+  caption.GetComponent<engine::Text>()->wrap = false;
+  gm.cmplvltxt = caption.GetComponent<engine::Text>();
+  MakeButton(s, complete, play_names::kNext, {360, 645}, {420, 110}, "Next", &gm, "OnNextbtn", "button", 52);
+  MakeButton(s, complete, play_names::kLevels, {240, 500}, {220, 90}, "Levels", &gm, "OnLevelsGo", "button_secondary", 36);
+  MakeButton(s, complete, play_names::kCompleteMenu, {480, 500}, {220, 90}, "Menu", &gm, "OnMenubtn",
              "button_secondary", 36);
   gm.completepanel = &complete;
 }

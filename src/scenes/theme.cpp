@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "platform/log.h"
 
@@ -209,6 +211,94 @@ engine::SpritePtr Gradient(const std::string& name, Color top, Color bottom) {
   return std::make_shared<Sprite>(Sprite{name, tex, 0});
 }
 
+// A point-in-polygon test (even-odd), for the icons' outlines.
+bool InPolygon(float x, float y, const std::vector<std::pair<float, float>>& v) {
+  bool in = false;
+  for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i++) {
+    const auto [xi, yi] = v[i];
+    const auto [xj, yj] = v[j];
+    if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi) in = !in;
+  }
+  return in;
+}
+
+bool InRoundRect(float x, float y, float cx, float cy, float hw, float hh, float r) {
+  const float dx = std::max(std::abs(x - cx) - (hw - r), 0.0f), dy = std::max(std::abs(y - cy) - (hh - r), 0.0f);
+  return std::abs(x - cx) <= hw && std::abs(y - cy) <= hh && dx * dx + dy * dy <= r * r;
+}
+
+// The shape of a small white icon, in coordinates -1..1 with y up; tinted where it is drawn.
+bool IconInside(const std::string& name, float x, float y) {
+  const float r = std::hypot(x, y);
+  const float angle = std::atan2(y, x);
+  if (name == "icon_pause") return InRoundRect(x, y, -0.3f, 0, 0.16f, 0.62f, 0.08f) || InRoundRect(x, y, 0.3f, 0, 0.16f, 0.62f, 0.08f);
+  if (name == "icon_play") return x >= -0.42f && std::abs(y) <= 0.68f * (0.72f - x) / 1.14f;
+  if (name == "icon_menu")
+    return InRoundRect(x, y, 0, 0.45f, 0.68f, 0.1f, 0.1f) || InRoundRect(x, y, 0, 0, 0.68f, 0.1f, 0.1f) ||
+           InRoundRect(x, y, 0, -0.45f, 0.68f, 0.1f, 0.1f);
+  if (name == "icon_star") {
+    std::vector<std::pair<float, float>> v;
+    for (int k = 0; k < 10; ++k) {
+      const float a = 3.14159265f / 2 + k * 3.14159265f / 5;
+      const float rr = k % 2 == 0 ? 0.9f : 0.38f;
+      v.emplace_back(rr * std::cos(a), rr * std::sin(a) - 0.06f);
+    }
+    return InPolygon(x, y, v);
+  }
+  if (name == "icon_heart") {
+    const float hx = x * 1.25f, hy = (y + 0.12f) * 1.3f;
+    const float q = hx * hx + hy * hy - 1;
+    return q * q * q - hx * hx * hy * hy * hy <= 0;
+  }
+  if (name == "icon_bulb") {
+    const bool glass = std::hypot(x, y - 0.22f) <= 0.52f || (y < 0.1f && y > -0.32f && std::abs(x) <= 0.24f + 0.25f * (y + 0.32f));
+    const bool base = InRoundRect(x, y, 0, -0.5f, 0.22f, 0.08f, 0.06f) || InRoundRect(x, y, 0, -0.72f, 0.14f, 0.07f, 0.06f);
+    return glass || base;
+  }
+  if (name == "icon_shuffle") {
+    // Two arrows chasing each other round a ring: the wheel's letters trading places.
+    const bool ring = r >= 0.46f && r <= 0.66f;
+    const float a = std::fmod(angle + 2 * 3.14159265f, 3.14159265f);  // both halves alike
+    const bool gap = a > 0.15f && a < 0.75f;
+    auto head = [&](float ax, float ay) {
+      // A triangle at the end of each arc, pointing along the direction of travel.
+      const float tx = -ay / 0.56f, ty = ax / 0.56f;  // tangent (counter-clockwise)
+      const float nx = ax / 0.56f, ny = ay / 0.56f;   // outward normal
+      const std::vector<std::pair<float, float>> tri{{ax + nx * 0.3f, ay + ny * 0.3f},
+                                                    {ax - nx * 0.3f, ay - ny * 0.3f},
+                                                    {ax + tx * 0.34f, ay + ty * 0.34f}};
+      return InPolygon(x, y, tri);
+    };
+    const float a0 = 0.15f;
+    return (ring && !gap) || head(0.56f * std::cos(a0), 0.56f * std::sin(a0)) ||
+           head(0.56f * std::cos(a0 + 3.14159265f), 0.56f * std::sin(a0 + 3.14159265f));
+  }
+  if (name == "icon_lock") {
+    const bool body = InRoundRect(x, y, 0, -0.3f, 0.56f, 0.4f, 0.12f);
+    const float sr = std::hypot(x, y - 0.12f);
+    const bool shackle = y > 0.1f && sr >= 0.26f && sr <= 0.44f;
+    const bool legs = y <= 0.12f && y > -0.05f && std::abs(x) >= 0.26f && std::abs(x) <= 0.44f;
+    return body || shackle || legs;
+  }
+  return false;
+}
+
+engine::SpritePtr Icon(const std::string& name, int size) {
+  auto tex = std::make_shared<Texture>(name, size, size, Color{1, 1, 1, 0});
+  const int ss = 4;
+  for (int py = 0; py < size; ++py)
+    for (int px = 0; px < size; ++px) {
+      int hits = 0;
+      for (int sy = 0; sy < ss; ++sy)
+        for (int sx = 0; sx < ss; ++sx) {
+          const float x = ((px + (sx + 0.5f) / ss) / size) * 2 - 1, y = ((py + (sy + 0.5f) / ss) / size) * 2 - 1;
+          if (IconInside(name, x, y)) ++hits;
+        }
+      if (hits > 0) tex->SetPixel(px, py, {1, 1, 1, static_cast<float>(hits) / (ss * ss)});
+    }
+  return std::make_shared<Sprite>(Sprite{name, tex, 0});
+}
+
 }  // namespace
 
 Theme& Theme::Get() {
@@ -250,6 +340,19 @@ engine::SpritePtr Theme::Make(const std::string& name) {
   if (name == "coin") return Coin(name, 64);
   if (name == "background") return Gradient(name, p.backgroundTop, p.background);
   if (name == "glow") return Disc(name, 128, Color{1, 1, 1, 0.55f}, Color{1, 1, 1, 0}, Color{1, 1, 1, 0}, 0);
+  // A dark capsule behind light text, legible over anything on the play screen.
+  if (name == "pill") return RoundedBox(name, 64, 22, Color{0.06f, 0.07f, 0.16f, 0.9f}, Color{0.04f, 0.05f, 0.12f, 0.9f},
+                                        Color{1, 1, 1, 0.18f}, 2);
+  // The strip under the play screen's bottom buttons.
+  if (name == "bar") return RoundedBox(name, 16, 0, Color{0.02f, 0.03f, 0.1f, 0.35f}, Color{0.02f, 0.03f, 0.1f, 0.6f}, Color::Clear(), 0);
+  // A faint board behind the letter grid.
+  if (name == "board") return RoundedBox(name, 96, 30, Color{1, 1, 1, 0.08f}, Color{1, 1, 1, 0.04f}, Color{1, 1, 1, 0.14f}, 2);
+  // A band that sets the completion caption off the card.
+  if (name == "band") return RoundedBox(name, 64, 20, Mix(p.boxFilled, white, 0.55f), Mix(p.boxFilled, white, 0.3f),
+                                        Mix(p.accentDark, white, 0.3f), 2);
+  const char* const icons[] = {"icon_pause", "icon_play",  "icon_menu",    "icon_star",
+                               "icon_heart", "icon_bulb", "icon_shuffle", "icon_lock"};
+  if (std::find(std::begin(icons), std::end(icons), name) != std::end(icons)) return Icon(name, 64);
   if (name == "white") return RoundedBox(name, 8, 0, white, white, Color::Clear(), 0);
   engine::Log::Warning("theme has no sprite \"" + name + "\"; using a plain one");
   return RoundedBox(name, 8, 0, white, white, Color::Clear(), 0);
