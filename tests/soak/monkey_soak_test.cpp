@@ -385,6 +385,7 @@ class Monkey {
 
   bool Check() {
     engine::Engine& e = E();
+    if (const int scene = SceneNumber(); scene >= 0 && scene < 3) visited_[scene] = true;
     const Counts c = CountClones(e);
     maxSegments_ = std::max(maxSegments_, c.segments);
     if (c.segments > kMaxSegments) return Fail(std::to_string(c.segments) + " link segments \"Plane*(Clone)\" at once");
@@ -445,11 +446,13 @@ class Monkey {
   int sceneLoads_ = 0;
   int clears_ = 0;
   int spelled_ = 0;
+  bool visited_[3] = {false, false, false};
   std::deque<std::function<void()>> script_;
   std::vector<std::map<int, std::vector<std::string>>> answers_;  // per category: level -> answers
 
  public:
   int Spelled() const { return spelled_; }
+  bool VisitedEveryScene() const { return visited_[0] && visited_[1] && visited_[2]; }
   int MaxProgress() const { return std::max({progress_[0], progress_[1], progress_[2], bestProgress_}); }
   int bestProgress_ = 0;
 };
@@ -483,6 +486,7 @@ TEST(MonkeySoak, HalfAnHourOfRandomPlayKeepsEveryInvariantOnEveryFrame) {
   EXPECT_GT(monkey.MaxSegments(), 1) << "no drag ever linked two letters; seed " << seed;
   if (minutes >= 30) {
     EXPECT_GT(monkey.MaxProgress(), 0) << "no level was ever completed; seed " << seed;
+    EXPECT_TRUE(monkey.VisitedEveryScene()) << "the monkey did not reach all three scenes; seed " << seed;
   }
   std::filesystem::remove_all(data);
 }
