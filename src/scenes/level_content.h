@@ -29,7 +29,7 @@ const std::vector<LevelCategory>& LevelCategories();
 
 // Where things sit on the 720 x 1280 screen (pixels, origin bottom-left).
 struct PlayLayout {
-  static constexpr float kGridLeft = 40, kGridRight = 680, kGridBottom = 700, kGridTop = 1240;
+  static constexpr float kGridLeft = 40, kGridRight = 680, kGridBottom = 700, kGridTop = 1225;
   static constexpr float kMaxBoxPitch = 120;
   static constexpr float kWheelCentreX = 360, kWheelCentreY = 330;
   static constexpr float kWheelRadius = 150;     // letters sit on this circle

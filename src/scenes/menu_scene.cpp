@@ -188,16 +188,17 @@ void BuildMenuScene(engine::Scene& s) {
   MakeButton(s, more, "MoreAppsBackButton", {360, 500}, {300, 90}, "Back", &menu, "OnBackbtn", "button_secondary", 36);
   menu.moreappspanel = &more;
 
-  GameObject& quit = MakePrompt(s, canvas, "QuitPanel", "Quit the game?", 400);
-  MakeButton(s, quit, "YesQuitButton", {230, 560}, {220, 96}, "Yes", &menu, "OnYesQuitbtn", "button_secondary");
-  MakeButton(s, quit, "NoQuitButton", {490, 560}, {220, 96}, "No", &menu, "OnNoQuitbtn");
+  GameObject& quit = MakePrompt(s, canvas, "QuitPanel", "Quit the game?", 420);
+  MakeLabel(s, quit, "Note", {360, 670}, {520, 50}, "Your progress is kept for next time.", 28, p.panelText);
+  MakeButton(s, quit, "YesQuitButton", {230, 555}, {220, 96}, "Yes", &menu, "OnYesQuitbtn", "button_secondary");
+  MakeButton(s, quit, "NoQuitButton", {490, 555}, {220, 96}, "No", &menu, "OnNoQuitbtn");
   menu.quitpanel = &quit;
 
   GameObject& rate = MakePrompt(s, canvas, "RatePanel", "Enjoying Quillory?", 560);
   MakeLabel(s, rate, "Ask", {360, 700}, {520, 80}, "Rate us on the store!", 34, p.panelText);
   MakeButton(s, rate, "RateButton", {360, 590}, {400, 96}, "Rate now", &menu, "ratepressed");
-  MakeButton(s, rate, "LaterButton", {240, 470}, {220, 86}, "Later", &menu, "laterpressed", "button_secondary", 34);
-  MakeButton(s, rate, "NoThanksButton", {480, 470}, {220, 86}, "No thanks", &menu, "nothankspressed",
+  MakeButton(s, rate, "LaterButton", {230, 470}, {240, 86}, "Later", &menu, "laterpressed", "button_secondary", 34);
+  MakeButton(s, rate, "NoThanksButton", {490, 470}, {240, 86}, "No thanks", &menu, "nothankspressed",
              "button_secondary", 34);
   menu.rateus_panel = &rate;
 

@@ -162,15 +162,6 @@ void BuildPlayScene(engine::Scene& s) {
   AddEntryFade(extraAnim);
   extraAnim.SetActive(false);
   gm.extrawordanimtxt = extraAnim.GetComponent<engine::Text>();
-  GameObject& coins = MakeScreen(s, canvas, "CoinsAnimation", false, false);
-  MakeImage(s, coins, "Glow", {360, 1075}, {300, 300}, theme.Sprite("glow"), p.accent.WithAlpha(0.8f));
-  MakeImage(s, coins, "Coin", {310, 1075}, {100, 100}, theme.Sprite("coin"));
-  GameObject& amount =
-      MakeLabel(s, coins, "Amount", {420, 1075}, {150, 80}, "+" + std::to_string(gm.diamondstoadd), 56, p.accent, true);
-  amount.GetComponent<engine::Text>()->outline = engine::Color::Black().WithAlpha(0.5f);
-  auto& pop = coins.AddComponent<engine::Animator>();
-  pop.entryClip = engine::AnimationClip{engine::AnimationClip::Property::Scale, 0.4, {0.4f, 0.4f, 1}, {1, 1, 1}, false, true};
-  gm.coinsanim = &coins;
 
   // Bonus words: the panel and its children 0..3 slide away on back.
   GameObject& extra = MakeOverlay(s, canvas, "ExtraWordsPanel");
@@ -244,6 +235,17 @@ void BuildPlayScene(engine::Scene& s) {
   MakeButton(s, complete, play_names::kCompleteMenu, {480, 500}, {220, 90}, "Menu", &gm, "OnMenubtn",
              "button_secondary", 36);
   gm.completepanel = &complete;
+
+  // The reward's coins pop over the completion panel's veil, above its card.
+  GameObject& coins = MakeScreen(s, canvas, "CoinsAnimation", false, false);
+  MakeImage(s, coins, "Glow", {360, 1075}, {300, 300}, theme.Sprite("glow"), p.accent.WithAlpha(0.8f));
+  MakeImage(s, coins, "Coin", {310, 1075}, {100, 100}, theme.Sprite("coin"));
+  GameObject& amount =
+      MakeLabel(s, coins, "Amount", {420, 1075}, {150, 80}, "+" + std::to_string(gm.diamondstoadd), 56, p.accent, true);
+  amount.GetComponent<engine::Text>()->outline = engine::Color::Black().WithAlpha(0.5f);
+  auto& pop = coins.AddComponent<engine::Animator>();
+  pop.entryClip = engine::AnimationClip{engine::AnimationClip::Property::Scale, 0.4, {0.4f, 0.4f, 1}, {1, 1, 1}, false, true};
+  gm.coinsanim = &coins;
 }
 
 }  // namespace scenes
