@@ -45,7 +45,7 @@ GameObject& MakePrompt(engine::Scene& s, GameObject& canvas, const std::string& 
   return prompt;
 }
 
-struct ListSpec {
+struct ListLayout {
   const playscreen::Category* category;
   const char* title;
   const char* prefix;  // "Beginner"
@@ -55,33 +55,33 @@ struct ListSpec {
 // A level list: child 0 the title, child 1 the back button (usable 1.5 s after the list opens),
 // child 2 the grid of level buttons, locked as authored until the progress unlocks them.
 GameObject& MakeLevelList(engine::Scene& s, GameObject& canvas, MainMenu& menu, LevelsHandler& levels,
-                          const ListSpec& spec, engine::ObjectRef& container) {
+                          const ListLayout& list, engine::ObjectRef& container) {
   const Palette& p = Theme::Get().Colors();
-  GameObject& panel = MakeScreen(s, canvas, std::string(spec.prefix) + "LevelsPanel", false, false);
+  GameObject& panel = MakeScreen(s, canvas, std::string(list.prefix) + "LevelsPanel", false, false);
   AddEntryFade(panel);
-  GameObject& title = Slid(MakeLabel(s, panel, "Title", {360, 1180}, {640, 90}, spec.title, 56, p.text, true));
+  GameObject& title = Slid(MakeLabel(s, panel, "Title", {360, 1180}, {640, 90}, list.title, 56, p.text, true));
   MakeLabel(s, title, "Subtitle", {360, 1122}, {640, 40},
-            std::to_string(spec.category->levels) + " levels - finish one to open the next", 26, p.textDim);
+            std::to_string(list.category->levels) + " levels - finish one to open the next", 26, p.textDim);
   // Clear of the advert banner along the bottom edge.
-  GameObject& back = Slid(MakeButton(s, panel, std::string(spec.prefix) + "BackButton", {130, kBackY}, {200, 84},
+  GameObject& back = Slid(MakeButton(s, panel, std::string(list.prefix) + "BackButton", {130, kBackY}, {200, 84},
                                      "Back", &menu, "OnBackbtn", "button_secondary", 36));
   back.GetComponent<engine::Button>()->interactable = false;
   GameObject& grid = Slid(s.CreateObject("Levels", &panel));
   grid.AddComponent<engine::UIRect>(Vec2(kScreenWidth, kScreenHeight), Vec2(0, 0));
-  const int n = spec.category->levels;
-  const float pitchX = 640.0f / static_cast<float>(spec.columns);
+  const int n = list.category->levels;
+  const float pitchX = 640.0f / static_cast<float>(list.columns);
   const float pitchY = 98.0f;
   const Vec2 size(pitchX - 20, 82);
   for (int i = 0; i < n; ++i) {
-    const int col = i % spec.columns, row = i / spec.columns;
+    const int col = i % list.columns, row = i / list.columns;
     const Vec2 centre(40 + pitchX * (static_cast<float>(col) + 0.5f), 1030 - pitchY * static_cast<float>(row));
-    GameObject& b = MakeButton(s, grid, std::string(spec.prefix) + "Level" + std::to_string(i + 1), centre, size,
+    GameObject& b = MakeButton(s, grid, std::string(list.prefix) + "Level" + std::to_string(i + 1), centre, size,
                                std::to_string(i + 1), nullptr, "", "button_locked", 36);
     auto* button = b.GetComponent<engine::Button>();
     button->interactable = false;
     const int level = i + 1;
     const engine::Ref<LevelsHandler> handler(&levels);
-    const playscreen::Category* cat = spec.category;
+    const playscreen::Category* cat = list.category;
     button->AddListener([handler, level, cat] {
       LevelsHandler* h = handler.Get();
       if (h == nullptr) return;
@@ -163,7 +163,7 @@ void BuildMenuScene(engine::Scene& s) {
   }
   menu.categoriespanel = &categories;
 
-  const ListSpec lists[] = {{&playscreen::kBeginner, "Beginner", "Beginner", 5},
+  const ListLayout lists[] = {{&playscreen::kBeginner, "Beginner", "Beginner", 5},
                             {&playscreen::kIntermediate, "Intermediate", "Intermediate", 5},
                             {&playscreen::kAdvanced, "Advanced", "Advanced", 6}};
   menu.beginnerlvlpanel = &MakeLevelList(s, canvas, menu, levels, lists[0], levels.beginnerlevels);
