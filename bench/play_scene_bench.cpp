@@ -39,11 +39,13 @@ void SelectBeginner(int level) {
   LevelsHandler::beginnerlvl = level;
 }
 
-// A launch with the play scene on beginner level 4 (six wheel letters in the early levels would
-// be fewer; any level with four or more letters serves), run long enough to settle.
+// A launch with the play scene on advanced level 1, whose wheel has six letters (the most any
+// level has, so a drag links the most segments), run long enough to settle.
 std::unique_ptr<engine::headless::HeadlessPlatform> PlayScene(const char* leaf) {
   auto p = Launch(leaf);
-  SelectBeginner(4);
+  LevelsHandler::instance = std::make_shared<LevelsHandler::Selection>();
+  LevelsHandler::instance->isadvance = true;
+  LevelsHandler::advancelvl = 1;
   p->GetEngine().LoadSceneNow(scenes::kPlayScene);
   p->Advance(2.0);
   return p;
