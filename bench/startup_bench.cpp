@@ -51,15 +51,21 @@ int ColdStartChild(const char* data) {
   o.dataFolder = data;
   o.offscreen = true;
   o.openLinks = false;
+  const std::int64_t entered = MonotonicNs();
   engine::sdl::SdlPlatform p(o);
   if (!p.Ok()) return 1;
+  const std::int64_t backend = MonotonicNs();
   engine::Engine& e = p.GetEngine();
   scenes::RegisterGameScenes(e);
   e.LoadSceneNow(scenes::kSplashScene);  // as the program does: the splash hosts the lasting services
   p.Step();
+  const std::int64_t splash = MonotonicNs();
   e.LoadSceneNow(scenes::kMenuScene);
   p.Step();  // the first frame of the menu, drawn
-  std::printf("%lld\n", static_cast<long long>(MonotonicNs()));
+  // The moment of the first menu frame, then where the time went: up to main, the backend (SDL,
+  // renderer, fonts, audio), the splash built and drawn, the menu built and drawn.
+  std::printf("%lld %lld %lld %lld\n", static_cast<long long>(MonotonicNs()), static_cast<long long>(entered),
+              static_cast<long long>(backend), static_cast<long long>(splash));
   std::fflush(stdout);
   _exit(0);
 }
@@ -107,7 +113,7 @@ ChildResult Run(const std::vector<std::string>& args) {
 }
 
 void BM_ColdStart_FirstMenuFrame(benchmark::State& state) {
-  bench::Samples samples;
+  bench::Samples samples, toMain, toBackend, toSplash, toMenu;
   for (auto _ : state) {
     const auto data = FreshFolder("cold-start");
     const std::int64_t before = MonotonicNs();
@@ -116,12 +122,25 @@ void BM_ColdStart_FirstMenuFrame(benchmark::State& state) {
       state.SkipWithError("the start-up child failed");
       return;
     }
-    const double ms = static_cast<double>(std::atoll(r.out.c_str()) - before) / 1e6;
+    long long done = 0, entered = 0, backend = 0, splash = 0;
+    if (std::sscanf(r.out.c_str(), "%lld %lld %lld %lld", &done, &entered, &backend, &splash) != 4) {
+      state.SkipWithError("the start-up child printed no times");
+      return;
+    }
+    const double ms = static_cast<double>(done - before) / 1e6;
     samples.Add(ms * 1000.0);
+    toMain.Add(static_cast<double>(entered - before) / 1e3);
+    toBackend.Add(static_cast<double>(backend - entered) / 1e3);
+    toSplash.Add(static_cast<double>(splash - backend) / 1e3);
+    toMenu.Add(static_cast<double>(done - splash) / 1e3);
     state.SetIterationTime(ms / 1000.0);
   }
   bench::PercentileCounters(state, samples);
   bench::Keep("cold_start_ms", samples.Percentile(50) / 1000.0);
+  bench::Keep("cold_main_ms", toMain.Percentile(50) / 1000.0);
+  bench::Keep("cold_backend_ms", toBackend.Percentile(50) / 1000.0);
+  bench::Keep("cold_splash_ms", toSplash.Percentile(50) / 1000.0);
+  bench::Keep("cold_menu_ms", toMenu.Percentile(50) / 1000.0);
 }
 
 #ifdef QUILLORY_GAME_BINARY
@@ -192,6 +211,10 @@ int main(int argc, char** argv) {
   return bench::Main(argc, argv, "Start-up and memory", [] {
     using bench::Get;
     bench::PrintFigure("cold start: process start to first drawn menu frame (median)", Get("cold_start_ms"), "ms");
+    bench::PrintFigure("  of it: exec and loading up to main", Get("cold_main_ms"), "ms");
+    bench::PrintFigure("  of it: SDL backend (video, renderer, fonts, audio)", Get("cold_backend_ms"), "ms");
+    bench::PrintFigure("  of it: splash built and drawn (theme made)", Get("cold_splash_ms"), "ms");
+    bench::PrintFigure("  of it: menu built and its first frame drawn", Get("cold_menu_ms"), "ms");
     bench::PrintFigure("game program: start to exit, first menu frame + PNG (median)", Get("game_start_to_exit_ms"), "ms");
     bench::PrintFigure("peak memory, full headless session (119 levels)", Get("rss_headless_mb"), "MB");
     bench::PrintFigure("wall time of that session", Get("session_headless_s"), "s");

@@ -19,4 +19,4 @@ done
 echo
 echo "== Summary (also in $results)"
 # The closing tables: a title line, then figure lines indented by two spaces.
-awk '/^== /{name=$2} /^  [a-z]/{print "  [" name "]" substr($0, 2)}' "$results"
+awk '/^== /{name=$2} /^ +[a-z]/{print "  [" name "]" substr($0, 2)}' "$results"
