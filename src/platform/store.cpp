@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <climits>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -31,11 +32,12 @@ struct OpenFailure {
   bool fileIsBad = false;
 };
 
+// I/O errors (a full disk, a file size limit, a failing device) are the machine's fault, not the
+// file's: such a file is kept where it is and read as far as it can be.
 bool IsBadFileCode(int rc) {
   switch (rc & 0xff) {
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
-    case SQLITE_IOERR:
     case SQLITE_CANTOPEN:
     case SQLITE_PERM:
     case SQLITE_ERROR:  // e.g. our table exists with another shape
@@ -64,6 +66,36 @@ class KeyValueStore::Database {
   }
 
   bool ReadOnly() const { return sqlite3_db_readonly(db_.get(), "main") == 1; }
+
+  // Reads the entries of a file that cannot be opened for writing, without creating or changing
+  // anything beside it (no journal, no shared-memory file); false when even that fails.
+  static bool ReadEntries(const std::string& path, std::map<std::string, int, std::less<>>& values) {
+    Database db;
+    const std::string uri = "file:" + UriPath(path) + "?immutable=1";
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    db.db_.reset(raw);
+    if (rc != SQLITE_OK) return false;
+    std::map<std::string, int, std::less<>> read;
+    if (db.Load(read) != SQLITE_OK) return false;
+    values = std::move(read);
+    return true;
+  }
+
+  // A path written as a URI path: the characters with a meaning in URIs are escaped.
+  static std::string UriPath(const std::string& path) {
+    std::string out;
+    for (unsigned char c : path) {
+      if (c == '%' || c == '?' || c == '#' || c < 0x21 || c > 0x7e) {
+        char buf[4];
+        std::snprintf(buf, sizeof buf, "%%%02X", c);
+        out += buf;
+      } else {
+        out += static_cast<char>(c);
+      }
+    }
+    return out;
+  }
 
   // One transaction: the optional wipe, then every change. On failure nothing is written.
   bool Write(bool deleteAll, const std::map<std::string, std::optional<int>, std::less<>>& changes, std::string& error) {
@@ -217,6 +249,15 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& path) {
   OpenFailure failure;
   store->db_ = Database::Open(path, store->values_, failure);
   if (!store->db_) {
+    if (!failure.fileIsBad && FileExists(path)) {
+      // The file is sound but cannot be written now: keep it untouched and play on with what it holds.
+      store->values_.clear();
+      const bool read = Database::ReadEntries(path, store->values_);
+      Log::Error("Store: cannot write " + path + " (" + failure.reason + "); " +
+                 (read ? "its saved progress is loaded, " : "its saved progress cannot be read, ") +
+                 "and progress cannot be saved this run");
+      return store;
+    }
     if (!failure.fileIsBad || !FileExists(path)) return memoryOnly("cannot use " + path + ": " + failure.reason);
 
     // Keep the damaged file (and its log files, which belong with it) for a look later; never delete progress.
