@@ -62,15 +62,22 @@ TEST(DictionaryCopyKill, AStartKilledDuringTheFirstUseCopyLeavesTheDictionaryWho
       const char ready = 'r';
       if (write(fds[1], &ready, 1) != 1) _exit(1);
       DataService service("ab.db", files);
+      const char placed = 'd';
+      if (write(fds[1], &placed, 1) != 1) _exit(1);
       pause();  // stay alive, as a running game would, until killed
       _exit(0);
     }
     close(fds[1]);
     char ready = 0;
     ASSERT_EQ(read(fds[0], &ready, 1), 1);
+    if (round == kRounds - 1) {
+      // The last kill waits for the copy to be done, however slow the machine is today.
+      ASSERT_EQ(read(fds[0], &ready, 1), 1);
+    } else {
+      // Kills spread from the start of the copy to a little past its end.
+      std::this_thread::sleep_for(copyTime * round / (kRounds - 3));
+    }
     close(fds[0]);
-    // Kills spread from the start of the copy to a little past its end.
-    std::this_thread::sleep_for(copyTime * round / (kRounds - 3));
     kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
