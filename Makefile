@@ -1,6 +1,6 @@
 # Quillory: the two commands a new machine needs are `make play` and `make test`.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
-GAME  = build/release/quillory
+GAME  = build/release/src/quillory
 .PHONY: deps play test test-dev test-asan bench fuzz build-dev build-asan build-release clean
 
 deps:
