@@ -1,12 +1,15 @@
 #include "dictionary/data_service.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
+#include <utility>
 
 #include "platform/log.h"
 
@@ -47,29 +50,37 @@ std::optional<FileHeader> CheckPackaged(const engine::Bytes& bytes) {
   return header;
 }
 
-// The copy at `path` is a readable dictionary: whole, a database, with a readable words table.
-// Returns its user_version, or nullopt when it is not.
-std::optional<std::uint32_t> ProbeCopy(const std::string& path) {
+// The copy at `path` is whole as far as its header tells: a database header, and at least as
+// many bytes as the header says. A copy cut short by a full disk or a killed copy fails here even
+// when its first pages still read.
+bool CopyLooksWhole(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
   std::uint8_t head[100];
-  std::ifstream in(path, std::ios::binary);
-  if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return std::nullopt;
+  struct stat info {};
+  const bool read = ::fstat(fd, &info) == 0 && ::pread(fd, head, sizeof head, 0) == static_cast<ssize_t>(sizeof head);
+  ::close(fd);
+  if (!read) return false;
   auto header = ParseHeader(head, sizeof head);
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(path, ec);
-  if (!header || ec || size < header->expectedSize) return std::nullopt;
+  return header && static_cast<std::uint64_t>(info.st_size) >= header->expectedSize;
+}
 
-  sqlite3* db = nullptr;
-  bool readable = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
-  sqlite3_stmt* stmt = nullptr;
-  readable = readable && sqlite3_prepare_v2(db, "SELECT field1 FROM words LIMIT 1", -1, &stmt, nullptr) == SQLITE_OK;
-  if (readable) {
-    const int rc = sqlite3_step(stmt);
-    readable = rc == SQLITE_ROW || rc == SQLITE_DONE;
-  }
-  sqlite3_finalize(stmt);
-  sqlite3_close(db);
-  if (!readable) return std::nullopt;
-  return header->userVersion;
+// The user_version of the dictionary open on `db`, read on that connection together with a read
+// of the words table; nullopt when it is not a readable dictionary.
+std::optional<std::uint32_t> ProbeDictionary(engine::Database& db) {
+  // One read transaction for both reads: the file is locked and its change counter checked once.
+  if (!db.ExecuteQuietly("BEGIN")) return std::nullopt;
+  auto version = db.ProbeInts("PRAGMA user_version");
+  const auto words = db.ProbeInts("SELECT count(*) FROM (SELECT field1 FROM words LIMIT 1)");
+  if (!db.ExecuteQuietly("COMMIT")) db.ExecuteQuietly("ROLLBACK");
+  if (!version || version->empty() || !words) return std::nullopt;
+  return static_cast<std::uint32_t>(version->front());
+}
+
+// The in-memory fallback is announced once per run, not at every evaluation.
+bool& InMemoryFallbackAnnounced() {
+  static bool announced = false;
+  return announced;
 }
 
 // The packaged databases' versions, learnt once per run: the package does not change under a
@@ -88,7 +99,10 @@ std::string LowerAscii(std::string_view s) {
 
 }  // namespace
 
-void DataService::ForgetPackagedVersions() { PackagedVersions().clear(); }
+void DataService::ForgetPackagedVersions() {
+  PackagedVersions().clear();
+  InMemoryFallbackAnnounced() = false;
+}
 
 DataService::DataService(std::string DatabaseName, engine::FileSystem& files) : files_(files) {
   PlaceDatabase(DatabaseName);
@@ -112,21 +126,32 @@ void DataService::PlaceDatabase(const std::string& name) {
     return packaged.has_value();
   };
 
+  // The copy is checked on the connection that is kept for the lookups: one open per evaluation.
+  // Read-write without create: a missing file must stay missing.
+  auto openCopy = [&] { return std::make_shared<engine::Database>(path_, engine::OpenFlags::ReadWrite); };
+
   bool copy = false;
   std::optional<std::uint32_t> installed;
   if (!files_.Exists(path_)) {
     engine::Log::Info("Database not in Persistent path");
     copy = true;
-  } else if (installed = ProbeCopy(path_); !installed) {
-    engine::Log::Info("Database at " + path_ + " is not a readable dictionary; replacing it");
-    copy = true;
   } else {
-    auto known = PackagedVersions().find(key);
-    if (known == PackagedVersions().end() && readPackaged()) known = PackagedVersions().find(key);
-    if (known != PackagedVersions().end() && known->second != *installed) {
-      engine::Log::Info("Database version " + std::to_string(*installed) + " differs from the game's " +
-                        std::to_string(known->second) + "; refreshing it");
+    if (CopyLooksWhole(path_)) {
+      _connection = openCopy();
+      if (_connection->IsOpen()) installed = ProbeDictionary(*_connection);
+    }
+    if (!installed) {
+      _connection.reset();
+      engine::Log::Info("Database at " + path_ + " is not a readable dictionary; replacing it");
       copy = true;
+    } else {
+      auto known = PackagedVersions().find(key);
+      if (known == PackagedVersions().end() && readPackaged()) known = PackagedVersions().find(key);
+      if (known != PackagedVersions().end() && known->second != *installed) {
+        engine::Log::Info("Database version " + std::to_string(*installed) + " differs from the game's " +
+                          std::to_string(known->second) + "; refreshing it");
+        copy = true;
+      }
     }
   }
 
@@ -136,20 +161,36 @@ void DataService::PlaceDatabase(const std::string& name) {
       // block later copies); the next evaluation tries again.
       engine::Log::Error("Database " + name + " could not be read from the game's package; no word can be looked up");
       if (!installed) return;
-    } else if (files_.WriteAllBytesAtomic(path_, *packaged)) {
-      engine::Log::Info("Database written");
-    } else if (!installed) {
-      return;  // the write logged why; there is no usable copy
+    } else {
+      // The copy is replaced under its name, so no connection may stay on the old file.
+      _connection.reset();
+      if (files_.WriteAllBytesAtomic(path_, *packaged)) {
+        engine::Log::Info("Database written");
+      } else if (!installed) {
+        // The write logged why. Rather than let no word be found, this evaluation looks the word
+        // up in the packaged bytes; the next one tries the copy again.
+        OpenPackagedInMemory(name, *packaged);
+        return;
+      }
     }
   }
 
-  // Read-write without create: a missing file must stay missing.
-  _connection = std::make_shared<engine::Database>(path_, engine::OpenFlags::ReadWrite);
+  if (!_connection) _connection = openCopy();
   if (!_connection->IsOpen()) {
     _connection.reset();
     return;
   }
   engine::Log::Info("Final PATH: " + path_);
+}
+
+void DataService::OpenPackagedInMemory(const std::string& name, const engine::Bytes& packaged) {
+  _connection = engine::Database::FromImage(name, packaged);
+  if (!_connection->IsOpen()) {
+    _connection.reset();
+    return;
+  }
+  if (!std::exchange(InMemoryFallbackAnnounced(), true))
+    engine::Log::Warning("Database " + name + " cannot be placed in the data folder; words are looked up in the game's packaged copy in memory");
 }
 
 std::string DataService::SpelledWord() const { return CurrentWordSource ? CurrentWordSource() : std::string(); }

@@ -1,7 +1,8 @@
 #pragma once
 // The dictionary service: places the game's dictionary database in the persistent data folder
 // (copying the packaged one when the copy is missing, unreadable or from another game version)
-// and looks spelled words up in it. One service lives for one evaluation of a word.
+// and looks spelled words up in it. When the copy cannot be written (an unusable data folder, a
+// full disk) the word is looked up in the packaged bytes held read-only in memory instead. One service lives for one evaluation of a word.
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,7 +29,8 @@ class DataService {
   // Where the no-argument lookups read the spelled word; the word play sets it. Unset reads "".
   static std::function<std::string()> CurrentWordSource;
   // Forgets the packaged databases' versions learnt by earlier services (they are read once per
-  // run, since the package does not change while the game runs); for tests that swap packages.
+  // run, since the package does not change while the game runs) and whether the in-memory
+  // fallback was announced this run; for tests that swap packages or start a fresh run.
   static void ForgetPackagedVersions();
 
   // The database path in the persistent data folder, and whether a connection is open.
@@ -37,6 +39,8 @@ class DataService {
 
  private:
   void PlaceDatabase(const std::string& name);
+  // The fallback when the copy cannot be written: the packaged bytes, read-only in memory.
+  void OpenPackagedInMemory(const std::string& name, const engine::Bytes& packaged);
   std::string SpelledWord() const;
 
   engine::FileSystem& files_;

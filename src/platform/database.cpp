@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
+
 #include "platform/log.h"
 
 namespace engine {
@@ -98,6 +100,32 @@ Database::Database(std::string path, int flags) : path_(std::move(path)) {
   sqlite3_extended_result_codes(db_, 1);
 }
 
+std::shared_ptr<Database> Database::FromImage(std::string name, const std::vector<std::uint8_t>& image) {
+  std::shared_ptr<Database> out(new Database());
+  out->path_ = std::move(name);
+  auto fail = [&](const std::string& why) {
+    out->lastError_ = why;
+    Log::Error("database: cannot open " + out->path_ + " in memory: " + why);
+    if (out->db_) sqlite3_close(out->db_);
+    out->db_ = nullptr;
+    return out;
+  };
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr);
+  out->db_ = db;
+  if (rc != SQLITE_OK) return fail(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+  // SQLite owns the copy and frees it when the connection is closed, so a statement outliving
+  // this object never reads freed memory.
+  const auto size = static_cast<sqlite3_int64>(image.size());
+  auto* copy = static_cast<unsigned char*>(sqlite3_malloc64(static_cast<sqlite3_uint64>(image.empty() ? 1 : image.size())));
+  if (!copy) return fail("out of memory");
+  if (!image.empty()) std::memcpy(copy, image.data(), image.size());
+  rc = sqlite3_deserialize(db, "main", copy, size, size, SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY);
+  if (rc != SQLITE_OK) return fail(sqlite3_errmsg(db));
+  sqlite3_extended_result_codes(db, 1);
+  return out;
+}
+
 Database::~Database() {
   if (db_) sqlite3_close_v2(db_);
 }
@@ -131,6 +159,31 @@ std::optional<int> Database::UserVersion() {
   Statement s = Prepare("PRAGMA user_version");
   if (!s.Step()) return std::nullopt;
   return static_cast<int>(s.Int(0));
+}
+
+std::optional<std::vector<std::int64_t>> Database::ProbeInts(std::string_view sql) {
+  if (!db_) return std::nullopt;
+  sqlite3_stmt* stmt = nullptr;
+  std::optional<std::vector<std::int64_t>> row;
+  if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr) == SQLITE_OK &&
+      sqlite3_step(stmt) == SQLITE_ROW) {
+    row.emplace();
+    for (int c = 0; c < sqlite3_column_count(stmt); ++c) row->push_back(sqlite3_column_int64(stmt, c));
+  } else {
+    lastError_ = sqlite3_errmsg(db_);
+  }
+  sqlite3_finalize(stmt);
+  return row;
+}
+
+bool Database::ExecuteQuietly(std::string_view sql) {
+  if (!db_) return false;
+  const std::string text(sql);
+  if (sqlite3_exec(db_, text.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+    lastError_ = sqlite3_errmsg(db_);
+    return false;
+  }
+  return true;
 }
 
 // --- DataReader / DbCommand / DbConnection ---

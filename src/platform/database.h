@@ -71,6 +71,9 @@ class Database {
  public:
   // Opens the file with the flags (OpenFlags); on failure logs one line and IsOpen() is false.
   Database(std::string path, int flags);
+  // A read-only connection on a database image held in memory (a copy of `image` is made), named
+  // `name` in log lines; on failure logs one line and IsOpen() is false.
+  static std::shared_ptr<Database> FromImage(std::string name, const std::vector<std::uint8_t>& image);
   ~Database();
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
@@ -85,8 +88,15 @@ class Database {
   bool Execute(std::string_view sql);
   // PRAGMA user_version; nullopt when it cannot be read.
   std::optional<int> UserVersion();
+  // Runs one statement to its first row without logging, for checking a file that may well not
+  // be a database: the integer columns of that row, or nullopt when it cannot be prepared, fails
+  // to step or yields no row.
+  std::optional<std::vector<std::int64_t>> ProbeInts(std::string_view sql);
+  // Execute() without the log line, for the same checks (BEGIN / COMMIT around probes).
+  bool ExecuteQuietly(std::string_view sql);
 
  private:
+  Database() = default;
   std::string path_;
   sqlite3* db_ = nullptr;
   std::string lastError_;

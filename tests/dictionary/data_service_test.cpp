@@ -190,3 +190,22 @@ TEST_F(DictionaryTest, TheShippedDictionaryIsSearchedThroughItsIndex) {
   EXPECT_EQ(count.Int(0), lines);
   EXPECT_GT(lines, 50000);
 }
+
+TEST_F(DictionaryTest, WhenTheCopyCannotBeWrittenWordsAreLookedUpInThePackagedCopyAndTheFallbackIsSaidOnce) {
+  dicttest::MakeDictionary(Packaged(), {"cat", "Dog"});
+  dicttest::WriteBytes(root + "/file", engine::Bytes(10, 'f'));
+  engine::FolderFileSystem unusable(assets, root + "/file/data");  // a data folder under a regular file
+  const std::string fallback =
+      "Database ab.db cannot be placed in the data folder; words are looked up in the game's packaged copy in memory";
+  for (int evaluation = 0; evaluation < 2; ++evaluation) {
+    SCOPED_TRACE(evaluation);
+    DataService service("ab.db", unusable);
+    EXPECT_TRUE(service.IsOpen());
+    EXPECT_EQ(Lookup(service, "CAT"), Texts{"cat"});
+    EXPECT_EQ(Lookup(service, "dog"), Texts{"Dog"});
+    EXPECT_TRUE(Lookup(service, "ZEBRA").empty());
+  }
+  EXPECT_EQ(log.Count(fallback), 1);
+  EXPECT_EQ(log.Count("cannot write", true), 2) << "each evaluation tries the copy again";
+  EXPECT_EQ(log.Count("Final PATH: ", true), 0);
+}

@@ -103,3 +103,27 @@ TEST_F(DatabaseLayer, TheConnectionInterfaceLogsItsMisuse) {
 }
 
 }  // namespace
+
+TEST(DatabaseImage, AnImageOpensReadOnlyInMemoryAndAProbeOfJunkBytesFailsQuietly) {
+  engine::Log::SetEcho(false);
+  const auto dir = std::filesystem::temp_directory_path() / "quillory-tests" / "dictionary-image";
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / "image.db").string();
+  dicttest::MakeDictionary(path, {"cat"});
+  const auto bytes = dicttest::ReadBytes(path);
+  std::filesystem::remove(path);  // the image lives on without its file
+
+  engine::LogCapture log;
+  auto db = engine::Database::FromImage("image.db", bytes);
+  ASSERT_TRUE(db->IsOpen());
+  auto s = db->Prepare("SELECT field1 FROM words");
+  ASSERT_TRUE(s.Step());
+  EXPECT_EQ(s.Text(0), "cat");
+  EXPECT_FALSE(db->Execute("INSERT INTO words(field1) VALUES('dog')")) << "the image must be read-only";
+  EXPECT_FALSE(std::filesystem::exists(path));
+
+  log.Clear();
+  auto bad = engine::Database::FromImage("junk.db", engine::Bytes(4096, 'j'));
+  EXPECT_FALSE(bad->ProbeInts("SELECT count(*) FROM words").has_value());
+  EXPECT_TRUE(log.Texts().empty()) << "a probe never logs";
+}
