@@ -93,6 +93,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const FileSystem& files, const 
 SdlRenderer::~SdlRenderer() {
   for (auto& [k, t] : textures_)
     if (t.texture != nullptr) SDL_DestroyTexture(t.texture);
+  for (PrescaledTexture& p : prescaled_)
+    if (p.texture != nullptr) SDL_DestroyTexture(p.texture);
   if (capture_ != nullptr) SDL_FreeSurface(capture_);
 }
 
@@ -101,6 +103,7 @@ SDL_Texture* SdlRenderer::TextureFor(const std::shared_ptr<Texture>& tex) {
   auto it = textures_.find(tex.get());
   if (it != textures_.end() && it->second.owner.lock() != tex) {
     // Another texture now lives at the address of one that is gone.
+    opaque_.erase(it->second.texture);
     if (it->second.texture != nullptr) SDL_DestroyTexture(it->second.texture);
     textures_.erase(it);
     it = textures_.end();
@@ -110,6 +113,12 @@ SDL_Texture* SdlRenderer::TextureFor(const std::shared_ptr<Texture>& tex) {
     return it->second.texture;
   }
   std::vector<std::uint8_t> pixels = tex->Pixels();
+  bool opaque = true;
+  for (size_t i = 3; i < pixels.size(); i += 4)
+    if (pixels[i] != 255) {
+      opaque = false;
+      break;
+    }
   BleedColour(pixels, tex->Width(), tex->Height());
   SDL_Texture* sdlTex = it != textures_.end() ? it->second.texture : nullptr;
   if (sdlTex == nullptr) {
@@ -122,15 +131,95 @@ SDL_Texture* SdlRenderer::TextureFor(const std::shared_ptr<Texture>& tex) {
     SDL_SetTextureScaleMode(sdlTex, SDL_ScaleModeLinear);
   }
   SDL_UpdateTexture(sdlTex, nullptr, pixels.data(), tex->Width() * 4);
-  textures_[tex.get()] = CachedTexture{tex, sdlTex, tex->Version(), frame_};
+  textures_[tex.get()] = CachedTexture{tex, sdlTex, tex->Version(), frame_, opaque};
+  opaque_[sdlTex] = opaque;
   return sdlTex;
+}
+
+SDL_Texture* SdlRenderer::PrescaledFor(const std::shared_ptr<Texture>& tex, ScreenRect box) {
+  // Only where the stretch would otherwise go through a scratch copy every frame: a large picture,
+  // drawn at a new size, reaching past the edges of the output (the play backdrop). There a copy
+  // made once at the drawn size gives the same pixels for a plain blit.
+  if (!tex || tex->Width() <= 0 || tex->Height() <= 0) return nullptr;
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(renderer_, &sx, &sy);
+  if (sx != 1.0f || sy != 1.0f) return nullptr;
+  SDL_Rect view;
+  SDL_RenderGetViewport(renderer_, &view);
+  int outW = 0, outH = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0) return nullptr;
+  const int x = view.x + static_cast<int>(box.x), y = view.y + static_cast<int>(box.y);
+  const int w = static_cast<int>(box.w), h = static_cast<int>(box.h);
+  if (w <= 0 || h <= 0 || w > 2 * outW || h > 2 * outH || w * h < 256 * 256) return nullptr;
+  if (w == tex->Width() && h == tex->Height()) return nullptr;
+  if (x >= 0 && y >= 0 && x + w <= outW && y + h <= outH) return nullptr;
+
+  auto it = std::find_if(prescaled_.begin(), prescaled_.end(),
+                         [&](const PrescaledTexture& p) { return p.owner.lock() == tex; });
+  if (it == prescaled_.end()) {
+    prescaled_.push_back(PrescaledTexture{tex, 0, w, h, nullptr, frame_});
+    return nullptr;  // made once the size has held for a frame, so a growing picture never makes one
+  }
+  it->lastUsed = frame_;
+  if (it->width != w || it->height != h) {
+    if (it->texture != nullptr) {
+      opaque_.erase(it->texture);
+      SDL_DestroyTexture(it->texture);
+    }
+    *it = PrescaledTexture{tex, 0, w, h, nullptr, frame_};
+    return nullptr;
+  }
+  if (it->texture != nullptr && it->version == tex->Version()) return it->texture;
+
+  std::vector<std::uint8_t> pixels = tex->Pixels();
+  bool opaque = true;
+  for (size_t i = 3; i < pixels.size(); i += 4) opaque = opaque && pixels[i] == 255;
+  BleedColour(pixels, tex->Width(), tex->Height());
+  SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), tex->Width(), tex->Height(), 32,
+                                                        tex->Width() * 4, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  bool ok = src != nullptr && dst != nullptr;
+  if (ok) {
+    SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
+    ok = SDL_SoftStretchLinear(src, nullptr, dst, nullptr) == 0;
+  }
+  if (ok && it->texture == nullptr) {
+    it->texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    ok = it->texture != nullptr;
+    if (ok) SDL_SetTextureScaleMode(it->texture, SDL_ScaleModeLinear);
+  }
+  if (ok) ok = SDL_UpdateTexture(it->texture, nullptr, dst->pixels, dst->pitch) == 0;
+  if (src != nullptr) SDL_FreeSurface(src);
+  if (dst != nullptr) SDL_FreeSurface(dst);
+  if (!ok) {
+    // Not worth a warning every frame: the picture is simply stretched as it is drawn.
+    if (it->texture != nullptr) {
+      opaque_.erase(it->texture);
+      SDL_DestroyTexture(it->texture);
+    }
+    prescaled_.erase(it);
+    return nullptr;
+  }
+  it->version = tex->Version();
+  opaque_[it->texture] = opaque;
+  return it->texture;
 }
 
 void SdlRenderer::PurgeTextures() {
   for (auto it = textures_.begin(); it != textures_.end();) {
     if (it->second.owner.expired() || frame_ - it->second.lastUsed > 1200) {
+      opaque_.erase(it->second.texture);
       if (it->second.texture != nullptr) SDL_DestroyTexture(it->second.texture);
       it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = prescaled_.begin(); it != prescaled_.end();) {
+    if (it->owner.expired() || frame_ - it->lastUsed > 1200) {
+      opaque_.erase(it->texture);
+      if (it->texture != nullptr) SDL_DestroyTexture(it->texture);
+      it = prescaled_.erase(it);
     } else {
       ++it;
     }
@@ -151,10 +240,6 @@ void SdlRenderer::Render(Engine& engine) {
   draws_ = 0;
   const Camera* camera = engine.MainCamera();
   SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 8, 9, 16, 255);
-  SDL_RenderClear(renderer_);
-  const Color background = camera != nullptr ? camera->background : Color::Rgb(20, 24, 40);
-  FillRect({0, 0, static_cast<float>(kWidth), static_cast<float>(kHeight)}, background);
 
   std::vector<WorldItem> items;
   int seq = 0;
@@ -166,6 +251,7 @@ void SdlRenderer::Render(Engine& engine) {
     if (a.order != b.order) return a.order < b.order;
     return a.seq < b.seq;
   });
+  ClearFrame(camera, items);
   for (const WorldItem& item : items) DrawWorldItem(item, camera);
 
   // A copy: drawing never changes the list, but a canvas could be re-registered by game code.
@@ -183,6 +269,48 @@ void SdlRenderer::Render(Engine& engine) {
   SDL_RenderPresent(renderer_);
   text_.EndFrame();
   if (frame_ % 300 == 0) PurgeTextures();
+}
+
+// Fills the screen with the camera's background, unless the farthest world item hides it all.
+void SdlRenderer::ClearFrame(const Camera* camera, const std::vector<WorldItem>& items) {
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(renderer_, &sx, &sy);
+  SDL_Rect view;
+  SDL_RenderGetViewport(renderer_, &view);
+  int outW = 0, outH = 0;
+  // With letterbox bars the clear also paints the bars, which keep their own dark colour.
+  const bool viewFillsOutput = SDL_GetRendererOutputSize(renderer_, &outW, &outH) == 0 && sx == 1.0f &&
+                               sy == 1.0f && view.x == 0 && view.y == 0 && view.w == outW && view.h == outH;
+  if (viewFillsOutput && !items.empty() && CoversScreen(items.front(), camera)) return;
+  const Color background = Clamped(camera != nullptr ? camera->background : Color::Rgb(20, 24, 40));
+  if (viewFillsOutput && Byte(background.a) == 255) {
+    const SDL_Color c = ToSdl(background);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+    SDL_RenderClear(renderer_);
+    return;
+  }
+  SDL_SetRenderDrawColor(renderer_, 8, 9, 16, 255);
+  SDL_RenderClear(renderer_);
+  FillRect({0, 0, static_cast<float>(kWidth), static_cast<float>(kHeight)}, background);
+}
+
+// Whether the item is an upright sprite with an opaque picture over the whole screen.
+bool SdlRenderer::CoversScreen(const WorldItem& item, const Camera* camera) {
+  if (item.kind != WorldItem::Kind::Sprite) return false;
+  const auto* s = static_cast<const SpriteRenderer*>(item.component);
+  if (!s->sprite || !s->sprite->texture || s->sprite->border > 0 || Byte(Clamped(s->color).a) != 255) return false;
+  const Transform& t = s->GetTransform();
+  if (ScreenAngle(t) != 0) return false;
+  SDL_Texture* tex = TextureFor(s->sprite->texture);
+  const auto o = opaque_.find(tex);
+  if (tex == nullptr || o == opaque_.end() || !o->second) return false;
+  const Vec3 scale = t.LossyScale();
+  const Vec2 centre = ToScreen(camera, t.Position());
+  const float w = std::abs(s->size.x * scale.x) * Camera::kPixelsPerUnit;
+  const float h = std::abs(s->size.y * scale.y) * Camera::kPixelsPerUnit;
+  // Whole pixels as the software renderer takes them (truncated), so no edge row is left bare.
+  const int x = static_cast<int>(centre.x - w / 2), y = static_cast<int>(centre.y - h / 2);
+  return x <= 0 && y <= 0 && x + static_cast<int>(w) >= kWidth && y + static_cast<int>(h) >= kHeight;
 }
 
 SDL_Surface* SdlRenderer::TakeCapture() {
@@ -439,10 +567,13 @@ void SdlRenderer::DrawLabel(const Text& text, ScreenRect box, float scale, float
 void SdlRenderer::DrawSprite(const Sprite& sprite, ScreenRect box, float angle, Color c) {
   SDL_Texture* tex = TextureFor(sprite.texture);
   if (tex == nullptr) return;
-  if (sprite.border > 0 && std::abs(angle) < 0.01f)
+  if (sprite.border > 0 && std::abs(angle) < 0.01f) {
     DrawNineSlice(tex, sprite.texture->Width(), sprite.texture->Height(), sprite.border, box, c);
-  else
-    Copy(tex, nullptr, box, angle, c);
+    return;
+  }
+  if (angle == 0)
+    if (SDL_Texture* scaled = PrescaledFor(sprite.texture, box)) tex = scaled;
+  Copy(tex, nullptr, box, angle, c);
 }
 
 void SdlRenderer::DrawNineSlice(SDL_Texture* tex, int tw, int th, int border, ScreenRect box, Color c) {
@@ -468,10 +599,18 @@ void SdlRenderer::DrawNineSlice(SDL_Texture* tex, int tw, int th, int border, Sc
 void SdlRenderer::Copy(SDL_Texture* tex, const SDL_Rect* src, ScreenRect dst, float angle, Color c) {
   if (tex == nullptr) return;
   const Color k = Clamped(c);
+  const Uint8 alpha = Byte(k.a);
+  // An opaque picture at full strength covers what is under it: copying beats blending by far.
+  // Turned pictures keep blending, for their see-through corners.
+  if (const auto o = opaque_.find(tex); o != opaque_.end())
+    SDL_SetTextureBlendMode(tex, o->second && alpha == 255 && angle == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(tex, Byte(k.r), Byte(k.g), Byte(k.b));
-  SDL_SetTextureAlphaMod(tex, Byte(k.a));
+  SDL_SetTextureAlphaMod(tex, alpha);
   const SDL_FRect d{dst.x, dst.y, dst.w, dst.h};
-  SDL_RenderCopyExF(renderer_, tex, src, &d, angle, nullptr, SDL_FLIP_NONE);
+  if (angle == 0)
+    SDL_RenderCopyF(renderer_, tex, src, &d);
+  else
+    SDL_RenderCopyExF(renderer_, tex, src, &d, angle, nullptr, SDL_FLIP_NONE);
   ++draws_;
 }
 
@@ -487,9 +626,12 @@ void SdlRenderer::Geometry(SDL_Texture* tex, const std::vector<SDL_Vertex>& v, c
 
 void SdlRenderer::FillRect(ScreenRect r, Color c) {
   const Color k = Clamped(c);
-  SDL_SetRenderDrawColor(renderer_, Byte(k.r), Byte(k.g), Byte(k.b), Byte(k.a));
+  const Uint8 alpha = Byte(k.a);
+  SDL_SetRenderDrawColor(renderer_, Byte(k.r), Byte(k.g), Byte(k.b), alpha);
   const SDL_FRect d{r.x, r.y, r.w, r.h};
+  if (alpha == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);  // opaque: a plain fill
   SDL_RenderFillRectF(renderer_, &d);
+  if (alpha == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   ++draws_;
 }
 

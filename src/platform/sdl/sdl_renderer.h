@@ -79,11 +79,23 @@ class SdlRenderer : public Renderer {
     SDL_Texture* texture = nullptr;
     std::uint64_t version = 0;
     std::uint64_t lastUsed = 0;
+    bool opaque = false;  // every texel's alpha is 255
+  };
+  // A large image kept at the size it is drawn, so the frame copies it instead of stretching it.
+  struct PrescaledTexture {
+    std::weak_ptr<Texture> owner;
+    std::uint64_t version = 0;
+    int width = 0, height = 0;
+    SDL_Texture* texture = nullptr;
+    std::uint64_t lastUsed = 0;
   };
   struct WorldItem;
 
   SDL_Texture* TextureFor(const std::shared_ptr<Texture>& tex);
   void PurgeTextures();
+  SDL_Texture* PrescaledFor(const std::shared_ptr<Texture>& tex, ScreenRect box);
+  bool CoversScreen(const WorldItem& item, const Camera* camera);
+  void ClearFrame(const Camera* camera, const std::vector<WorldItem>& items);
   void CollectWorld(GameObject& o, std::vector<WorldItem>& out, int& seq);
   void DrawWorldItem(const WorldItem& item, const Camera* camera);
   void DrawCanvasTree(GameObject& o, float alpha, float dim);
@@ -98,6 +110,8 @@ class SdlRenderer : public Renderer {
   SDL_Renderer* renderer_;
   TextCache text_;
   std::unordered_map<const Texture*, CachedTexture> textures_;
+  std::unordered_map<SDL_Texture*, bool> opaque_;  // our textures, and whether they are opaque
+  std::vector<PrescaledTexture> prescaled_;
   std::vector<Overlay*> overlays_;
   std::shared_ptr<Texture> roundedMask_;
   Vec2 shake_{0, 0};
