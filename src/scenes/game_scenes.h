@@ -34,6 +34,9 @@ inline constexpr float kScreenWidth = 720;
 inline constexpr float kScreenHeight = 1280;
 inline constexpr double kSlideSeconds = 0.5;
 inline constexpr double kEntrySeconds = 0.3;
+// Where leaving screens slide to: sideways off the screen, or down below it.
+inline constexpr engine::Vec3 kSlideLeft{-800, 0, 0};
+inline constexpr engine::Vec3 kSlideDown{0, -1400, 0};
 
 // "Main Camera", tagged "MainCamera", with a camera and a listener (disabled: the sound switch's
 // own listener is the one normally on).

@@ -22,8 +22,6 @@ using namespace widgets;
 using engine::GameObject;
 using engine::Vec2;
 
-constexpr engine::Vec3 kSlideLeft{-800, 0, 0};
-constexpr engine::Vec3 kSlideDown{0, -1400, 0};
 // Back buttons stand above the 56 px advert banner along the bottom, with a margin.
 constexpr float kBackY = 130;
 

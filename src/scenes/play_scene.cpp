@@ -24,8 +24,6 @@ using namespace widgets;
 using engine::GameObject;
 using engine::Vec2;
 
-constexpr engine::Vec3 kSlideLeft{-800, 0, 0};
-constexpr engine::Vec3 kSlideDown{0, -1400, 0};
 
 // An overlay panel: a veil that blocks the level, fading in when shown and sliding away on back.
 GameObject& MakeOverlay(engine::Scene& s, GameObject& canvas, const std::string& name) {
