@@ -1,5 +1,6 @@
 #include "wordplay/char_object.h"
 
+#include <algorithm>
 #include <cctype>
 #include <sstream>
 
@@ -215,6 +216,26 @@ engine::Routine CharObject::FadeTextToZeroAlpha(float t, engine::Ref<engine::Tex
 
 void CharObject::Vibrate() { GetEngine().GetShell().Vibrate(); }
 
+bool CharObject::SlotFullyShown(const Slot& slot) const {
+  const int l = std::min(slot.length, static_cast<int>(slot.answer->size()));
+  bool shown = true;
+  int unusable = 0;
+  for (int k = 0; k < l; ++k) {
+    engine::GameObject* box =
+        k < static_cast<int>(slot.boxes->size()) ? (*slot.boxes)[static_cast<size_t>(k)].Get() : nullptr;
+    engine::Text* label = box != nullptr ? BoxLabel(*box) : nullptr;
+    if (label == nullptr) {
+      ++unusable;  // gone or without a label: it can never show a letter, so it must not hold hints up
+    } else if (label->text.empty()) {
+      shown = false;
+    }
+  }
+  if (unusable > 0)
+    engine::Log::Warning("hint: " + std::to_string(unusable) + " box(es) of " + *slot.answer +
+                         " cannot show a letter; skipped");
+  return shown;
+}
+
 void CharObject::OnHint() {
   hinted = false;
   GameManager* gm = GameManager::instance.Get();
@@ -232,15 +253,11 @@ void CharObject::OnHint() {
   for (const Slot& slot : slots) {
     if (slot.answer->empty()) continue;
     hint += 1;
-    engine::GameObject* first = slot.boxes->empty() ? nullptr : (*slot.boxes)[0].Get();
-    if (first == nullptr) {
-      engine::Log::Warning("hint: " + *slot.answer + " has no boxes; skipped");
-      continue;
+    // A crossing word may have filled some of the boxes; the slot is done only when all show letters.
+    if (!SlotFullyShown(slot)) {
+      reveal = &slot;
+      break;
     }
-    engine::Text* label = BoxLabel(*first);
-    if (label != nullptr && !label->text.empty()) continue;
-    reveal = &slot;
-    break;
   }
   if (reveal == nullptr) {
     engine::Log::Info("hint: every answer is already shown; no diamonds spent");

@@ -70,7 +70,8 @@ class CharObject : public engine::BehaviourOf<CharObject> {
   engine::Routine FadeTextToFullAlpha(float t, engine::Ref<engine::Text> i);
   engine::Routine FadeTextToZeroAlpha(float t, engine::Ref<engine::Text> i);
 
-  // One hint request: reveals the next unrevealed answer for 60 diamonds.
+  // One hint request: reveals, for 60 diamonds, the first answer in slot order that has a box
+  // still showing no letter; with nothing left to reveal it spends nothing.
   void OnHint();
 
   QUILLORY_OPERATIONS(CharObject, {"OnHint", &CharObject::OnHint})
@@ -81,6 +82,8 @@ class CharObject : public engine::BehaviourOf<CharObject> {
  private:
   void NotCorrectFeedback();
   void FillSlot(const Slot& slot);
+  // Every box of the slot that can show a letter shows one.
+  bool SlotFullyShown(const Slot& slot) const;
   void EnterExtraWord(const std::string& word);
   bool IsListed(const std::string& word) const;
   void Vibrate();
