@@ -1,5 +1,7 @@
 #include "effects/lightanim.h"
 
+#include <utility>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/log.h"
@@ -11,7 +13,14 @@ void lightanim::Start() {
     engine::Log::Warning("lightanim: \"" + Owner().Name() + "\" has no image to fade");
     return;
   }
+  chainBegun_ = true;
   StartRoutine(FadeTextToFullAlpha(3, img));
+}
+
+void lightanim::OnEnable() {
+  // Shown again after a hide ended the fade: resume it where it stopped instead of standing still.
+  if (!chainBegun_ || RunningRoutineCount() > 0) return;
+  StartRoutine(Fade(raising_, fadeSeconds_, img, false));
 }
 
 void lightanim::Update() {
@@ -21,25 +30,28 @@ void lightanim::Update() {
 }
 
 engine::Routine lightanim::FadeTextToFullAlpha(float t, engine::Ref<engine::Image> i) {
-  if (auto* im = i.Get()) im->color.a = 0;
-  for (;;) {
-    engine::Image* im = i.Get();
-    if (im == nullptr) co_return;  // the image went away with its object
-    if (!(im->color.a < 0.5f)) break;
-    im->color.a += static_cast<float>(Time().DeltaTime()) / t;
-    co_await engine::NextFrame{};
-  }
-  StartRoutine(FadeTextToZeroAlpha(10, img));
+  return Fade(true, t, std::move(i), true);
 }
 
 engine::Routine lightanim::FadeTextToZeroAlpha(float t, engine::Ref<engine::Image> i) {
-  if (auto* im = i.Get()) im->color.a = 0.5f;
+  return Fade(false, t, std::move(i), true);
+}
+
+engine::Routine lightanim::Fade(bool raise, float t, engine::Ref<engine::Image> i, bool fromStart) {
+  raising_ = raise;
+  fadeSeconds_ = t;
+  if (auto* im = i.Get(); im != nullptr && fromStart) im->color.a = raise ? 0.0f : 0.5f;
   for (;;) {
     engine::Image* im = i.Get();
-    if (im == nullptr) co_return;
-    if (!(im->color.a > 0)) break;
-    im->color.a -= static_cast<float>(Time().DeltaTime()) / t;
+    if (im == nullptr) co_return;  // the image went away with its object
+    if (raise ? !(im->color.a < 0.5f) : !(im->color.a > 0)) break;
+    const float step = static_cast<float>(Time().DeltaTime()) / t;
+    im->color.a += raise ? step : -step;
     co_await engine::NextFrame{};
   }
-  StartRoutine(FadeTextToFullAlpha(5, img));
+  if (raise) {
+    StartRoutine(FadeTextToZeroAlpha(10, img));
+  } else {
+    StartRoutine(FadeTextToFullAlpha(5, img));
+  }
 }

@@ -169,4 +169,46 @@ TEST_F(EffectsTest, TheGlowFadesInQuicklyThenPulsesSlowlyAndTurnsWithScaledTime)
   EXPECT_NEAR(glm::degrees(glm::roll(turn)), -45.0f, 0.5f);
 }
 
+TEST_F(EffectsTest, AHiddenGlowStandsStillAndWhenShownCarriesOnWithItsFadeFromTheOpacityItHad) {
+  lightanim* glow = nullptr;
+  Load([&](engine::Scene& s) {
+    GameObject& o = s.CreateObject("glow");
+    o.AddComponent<engine::Image>(nullptr, engine::Color{0.2f, 0.4f, 0.6f, 1});
+    glow = &o.AddComponent<lightanim>();
+  });
+  const float step = 1.0f / 60.0f;
+  struct Hide {
+    int afterFrames;  // shown for this long, then hidden
+    bool fadingOut;   // the fade the hide interrupts
+  };
+  // In the first fade-in, then in the fade-out after it.
+  for (const Hide h : {Hide{30, false}, Hide{150, true}}) {
+    SCOPED_TRACE(h.afterFrames);
+    platform->Step(h.afterFrames);
+    const float before = glow->img->color.a;
+    glow->Owner().SetActive(false);
+    EXPECT_EQ(glow->RunningRoutineCount(), 0);  // hiding ended the fade
+    platform->Step(600);
+    EXPECT_EQ(glow->img->color.a, before);
+    glow->Owner().SetActive(true);
+    // Exactly one fade runs again, in the same direction and speed, from where it stopped.
+    EXPECT_EQ(glow->RunningRoutineCount(), 1);
+    const float t = h.fadingOut ? 10.0f : 3.0f;
+    EXPECT_NEAR(glow->img->color.a, before + (h.fadingOut ? -step : step) / t, 1e-6f);
+    platform->Step(1);
+    EXPECT_NEAR(glow->img->color.a, before + 2 * (h.fadingOut ? -step : step) / t, 1e-6f);
+  }
+  // The chain goes on as before: it reaches 0 and rises again to half opaque.
+  float low = 1, high = 0;
+  for (int f = 0; f < 60 * 8; ++f) {
+    platform->Step(1);
+    low = std::min(low, glow->img->color.a);
+    high = std::max(high, glow->img->color.a);
+    ASSERT_EQ(glow->RunningRoutineCount(), 1);
+  }
+  EXPECT_LT(low, step / 5);
+  EXPECT_GT(high, 0.5f - step / 5);
+  EXPECT_EQ(glow->img->color.r, 0.2f);
+}
+
 }  // namespace

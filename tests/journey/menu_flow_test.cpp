@@ -2,6 +2,7 @@
 // the mute switch across launches and the share text.
 #include "journey/game_fixture.h"
 
+#include "effects/lightanim.h"
 #include "platform/animator.h"
 #include "menu/main_menu.h"
 #include "platform/audio.h"
@@ -48,6 +49,56 @@ TEST_F(MenuFlow, ScreensSlideAwayAndBackButtonsWaitUntilTheirScreenHasSettled) {
   auto* menu = E().Find("MainMenu")->GetComponent<MainMenu>();
   EXPECT_FALSE(Usable(menu->categoriespanel->Child(3)));
   EXPECT_FALSE(Usable(menu->advancedlvlpanel->Child(1)));
+}
+
+// The title glow pulses between transparent and half opaque for as long as the menu lives: after
+// every way of leaving the main screen and coming back, and while a screen lies over it.
+TEST_F(MenuFlow, TheTitleGlowKeepsPulsingAfterPlayAndBackAndAcrossTheOtherScreens) {
+  ToMenu();
+  lightanim* glow = E().Find("TitleGlow")->GetComponent<lightanim>();
+  ASSERT_NE(glow, nullptr);
+  const engine::Ref<lightanim> ref(glow);
+  // Over 8 s (more than the 7.5 s cycle) the opacity reaches both ends, with one fade running.
+  auto expectPulse = [&](const std::string& when) {
+    SCOPED_TRACE(when);
+    ASSERT_TRUE(ref.Valid());
+    ASSERT_TRUE(Shown("TitleGlow"));
+    float low = 1, high = 0;
+    for (int f = 0; f < 8 * 60; ++f) {
+      Step();
+      const float a = glow->img->color.a;
+      low = std::min(low, a);
+      high = std::max(high, a);
+      ASSERT_EQ(glow->RunningRoutineCount(), 1) << "frame " << f;
+    }
+    EXPECT_LT(low, 0.01f);
+    EXPECT_GT(high, 0.49f);
+  };
+  struct Visit {
+    const char* name;
+    std::vector<const char*> taps;  // each tap is followed by 1.6 s, long enough for the slides
+    bool glowShownMeanwhile;        // the glow stays up while the visited screen is open
+  };
+  const Visit visits[] = {
+      {"play, then back at once", {"PlayButton", "CategoriesBackButton"}, false},
+      {"a level list and back twice", {"PlayButton", "BeginnerButton", "BeginnerBackButton", "CategoriesBackButton"}, false},
+      {"settings", {"SettingsButton", "MusicBackButton"}, true},
+      {"more games", {"MoreGamesButton", "MoreAppsBackButton"}, true},
+      {"the quit prompt", {"QuitButton", "NoQuitButton"}, true},
+  };
+  Advance(0.1);  // early in the first fade-in, where the glow is nearly invisible
+  for (const auto& v : visits) {
+    SCOPED_TRACE(v.name);
+    for (size_t k = 0; k < v.taps.size(); ++k) {
+      Tap(v.taps[k]);
+      if (k + 1 < v.taps.size()) {
+        EXPECT_EQ(Shown("TitleGlow"), v.glowShownMeanwhile) << "after " << v.taps[k];
+      }
+      Advance(1.6);
+    }
+    EXPECT_TRUE(Shown("MainPanel"));
+    expectPulse(std::string("after ") + v.name);
+  }
 }
 
 TEST_F(MenuFlow, HoldingEscapeKeepsTheQuitPromptUpAndYesEndsTheGame) {
