@@ -11,6 +11,7 @@
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
+#include "playscreen/category_sky.h"
 #include "playscreen/extra_words_view.h"
 #include "playscreen/game_manager.h"
 #include "playscreen/level_check.h"
@@ -90,7 +91,10 @@ void BuildPlayScene(engine::Scene& s) {
   // it; being no UI image it never takes the pointer.
   GameObject& backdrop = s.CreateObject("Background");
   backdrop.GetTransform().SetPosition({0, 0, 100});
-  backdrop.AddComponent<engine::SpriteRenderer>(theme.Sprite("background"), Vec2(7.4f, 13.0f));
+  auto& backdropSprite = backdrop.AddComponent<engine::SpriteRenderer>(theme.Sprite("background"), Vec2(7.4f, 13.0f));
+  auto& sky = backdrop.AddComponent<CategorySky>();
+  sky.backdrop = &backdropSprite;
+  sky.skies = {theme.Sprite("sky_beginner"), theme.Sprite("sky_intermediate"), theme.Sprite("sky_advanced")};
 
   GameObject& gmObj = s.CreateObject("GameManager");
   GameManager& gm = gmObj.AddComponent<GameManager>();
