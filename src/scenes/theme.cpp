@@ -64,7 +64,7 @@ float RoundedInside(float x, float y, float left, float bottom, float w, float h
 // an outline. The shadow sits inside the picture's margin, so nine-slicing keeps it at any size.
 engine::SpritePtr RaisedBox(const std::string& name, int size, int radius, Color top, Color bottom, Color outline,
                             int outlineWidth, float shadowAlpha = 0.35f) {
-  const int pad = 6;
+  const int pad = Theme::kRaisedBoxPad;
   const int full = size + 2 * pad;
   const float fs = static_cast<float>(size), fr = static_cast<float>(radius);
   auto tex = std::make_shared<Texture>(name, full, full, Color{top.r, top.g, top.b, 0});
@@ -283,6 +283,19 @@ engine::SpritePtr Sky(const std::string& name, int kind) {
   return std::make_shared<Sprite>(Sprite{name, tex, 0});
 }
 
+// A rounded rectangle of one colour whose edge fades over `blur` pixels; nine-sliced, so it keeps its
+// softness at any size.
+engine::SpritePtr SoftShadow(const std::string& name, int size, int blur, Color c) {
+  auto tex = std::make_shared<Texture>(name, size, size, Color::Clear());
+  const float fs = static_cast<float>(size), r = static_cast<float>(blur);
+  for (int py = 0; py < size; ++py)
+    for (int px = 0; px < size; ++px) {
+      const float d = RoundedInside(px + 0.5f, py + 0.5f, 0, 0, fs, fs, r);
+      tex->SetPixel(px, py, c.WithAlpha(c.a * Smooth(0.0f, r, d)));
+    }
+  return std::make_shared<Sprite>(Sprite{name, tex, blur + 2});
+}
+
 // A point-in-polygon test (even-odd), for the icons' outlines.
 bool InPolygon(float x, float y, const std::vector<std::pair<float, float>>& v) {
   bool in = false;
@@ -392,7 +405,8 @@ engine::SpritePtr Theme::Make(const std::string& name) {
   const Color white = Color::White();
   if (name == "box_empty")
     return RaisedBox(name, 64, 12, p.boxEmpty, Mix(p.boxEmpty, p.locked, 0.25f), Mix(p.boxEmpty, p.locked, 0.55f), 2, 0.25f);
-  if (name == "box_filled") return RaisedBox(name, 64, 12, p.boxFilled, p.accentDark, Mix(p.accentDark, Color::Black(), 0.15f), 2);
+  // A found letter differs from an empty box in fill and in a heavier, darker border.
+  if (name == "box_filled") return RaisedBox(name, 64, 12, p.boxFilled, p.accentDark, Mix(p.accentDark, Color::Black(), 0.3f), 3);
   if (name == "letter") return RaisedDisc(name, 128, white, Mix(white, p.boxEmpty, 0.9f), Mix(p.locked, white, 0.55f), 3);
   if (name == "wheel") return Disc(name, 256, Color{1, 1, 1, 0.16f}, Color{1, 1, 1, 0.10f}, Color{1, 1, 1, 0.35f}, 4);
   if (name == "joint") return Disc(name, 64, Mix(p.link, white, 0.25f), p.link, p.link, 0);
@@ -420,6 +434,8 @@ engine::SpritePtr Theme::Make(const std::string& name) {
                                         Color{1, 1, 1, 0.18f}, 2);
   // The strip under the play screen's bottom buttons.
   if (name == "bar") return RoundedBox(name, 16, 0, Color{0.02f, 0.03f, 0.1f, 0.35f}, Color{0.02f, 0.03f, 0.1f, 0.6f}, Color::Clear(), 0);
+  // The soft warm glow under a found word's boxes (a dark shadow would vanish on the night sky).
+  if (name == "word_shadow") return SoftShadow(name, 96, 26, p.boxFilled.WithAlpha(0.5f));
   // A faint board behind the letter grid.
   if (name == "board") return RoundedBox(name, 96, 30, Color{1, 1, 1, 0.08f}, Color{1, 1, 1, 0.04f}, Color{1, 1, 1, 0.14f}, 2);
   // A band that sets the completion caption off the card.
