@@ -390,6 +390,7 @@ int RunSdl(const Args& args) {
   o.offscreen = args.screenshot.has_value();
   o.videoReady = !args.noVideo;
   o.openLinks = !o.offscreen;
+  o.windowIcon = "icons/quillory-256.png";
   SdlPlatform p(o);
   if (!p.Ok()) {
     std::fprintf(stderr, "quillory: %s\n", p.Error().c_str());

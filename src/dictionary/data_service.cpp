@@ -216,3 +216,8 @@ engine::RecordQuery<tbl_meaning> DataService::GetAllWords(std::string_view spell
 engine::RecordQuery<dic_words> DataService::GetDicWords() {
   return engine::RecordQuery<dic_words>(_connection, "SELECT * FROM dic_words", {}, &dic_words::Columns());
 }
+
+engine::RecordQuery<word_meanings> DataService::GetMeaning(std::string_view word) {
+  return engine::RecordQuery<word_meanings>(_connection, "SELECT * FROM word_meanings WHERE word = ?1",
+                                            {LowerAscii(word)}, &word_meanings::Columns());
+}

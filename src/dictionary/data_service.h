@@ -25,6 +25,9 @@ class DataService {
   engine::RecordQuery<tbl_meaning> GetAllWords(std::string_view spelled);
   // Every row of dic_words.
   engine::RecordQuery<dic_words> GetDicWords();
+  // The word card's row for a word (compared lower-cased); none when no meaning is stored or the
+  // installed dictionary predates the table.
+  engine::RecordQuery<word_meanings> GetMeaning(std::string_view word);
 
   // Where the no-argument lookups read the spelled word; the word play sets it. Unset reads "".
   static std::function<std::string()> CurrentWordSource;

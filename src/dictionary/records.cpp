@@ -22,3 +22,10 @@ const engine::RecordColumns<tbl_meaning>& tbl_meaning::Columns() {
                                                           {"word", engine::TextColumn(&tbl_meaning::Setword)}};
   return columns;
 }
+
+const engine::RecordColumns<word_meanings>& word_meanings::Columns() {
+  static const engine::RecordColumns<word_meanings> columns{{"word", engine::TextColumn(&word_meanings::Setword)},
+                                                            {"pos", engine::TextColumn(&word_meanings::Setpos)},
+                                                            {"meaning", engine::TextColumn(&word_meanings::Setmeaning)}};
+  return columns;
+}

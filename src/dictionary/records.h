@@ -59,3 +59,22 @@ class tbl_meaning {
   std::int32_t id_ = 0;
   std::string word_;
 };
+
+// Table word_meanings: the word card's part of speech and one-line meaning, keyed by the word
+// in lower case.
+class word_meanings {
+ public:
+  const std::string& word() const { return word_; }
+  void Setword(std::string value) { word_ = std::move(value); }
+  const std::string& pos() const { return pos_; }
+  void Setpos(std::string value) { pos_ = std::move(value); }
+  const std::string& meaning() const { return meaning_; }
+  void Setmeaning(std::string value) { meaning_ = std::move(value); }
+  std::string ToString() const { return word_ + " (" + pos_ + "): " + meaning_; }
+  static const engine::RecordColumns<word_meanings>& Columns();
+
+ private:
+  std::string word_;
+  std::string pos_;
+  std::string meaning_;
+};

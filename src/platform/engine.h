@@ -101,6 +101,9 @@ class Engine {
   Shell& GetShell() { return *services_.shell; }
   AndroidBridge& Bridge() { return *services_.bridge; }
   Random& GetRandom() { return random_; }
+  // Reduce motion: every tween ends at once (the player's setting; motion only presents).
+  void SetReduceMotion(bool on) { reduceMotion_ = on; }
+  bool ReduceMotion() const { return reduceMotion_; }
 
   // Engine-internal registries of active components.
   void RegisterCanvas(Canvas* c, bool active);
@@ -147,6 +150,7 @@ class Engine {
   std::vector<Animator*> animators_;
   Renderer* renderer_ = nullptr;
   bool quitRequested_ = false;
+  bool reduceMotion_ = false;
   // The UI element holding the current press.
   Ref<GameObject> pressedUi_;
   Ref<GameObject> dragTarget_;

@@ -15,6 +15,7 @@
 #include "playscreen/game_manager.h"
 #include "scenes/theme.h"
 #include "wheel/click_control.h"
+#include "wordplay/found_word_shadows.h"
 #include "wheel/cup.h"
 #include "wheel/dot.h"
 #include "wheel/letter_trigger.h"
@@ -90,7 +91,8 @@ engine::Text& Label(GameObject& o, const std::string& text, int fontSize, engine
 // The box pitch and the centre of cell (col, row) for a grid of cols x rows.
 struct GridGeometry {
   float pitch = 0;
-  float boxSize = 0;
+  float boxSize = 0;     // the visible box
+  float spriteSize = 0;  // the box's rectangle: the visible box and its sprite's shadow margin
   Vec2 Centre(int cols, int rows, content::GridCell c) const {
     const float cx = (PlayLayout::kGridLeft + PlayLayout::kGridRight) / 2;
     const float cy = (PlayLayout::kGridBottom + PlayLayout::kGridTop) / 2;
@@ -102,8 +104,11 @@ GridGeometry GeometryFor(int cols, int rows) {
   GridGeometry g;
   const float w = (PlayLayout::kGridRight - PlayLayout::kGridLeft) / static_cast<float>(std::max(cols, 1));
   const float h = (PlayLayout::kGridTop - PlayLayout::kGridBottom) / static_cast<float>(std::max(rows, 1));
+  // As large as the board allows, up to a pitch that keeps a small grid from looking huge; the
+  // gap between boxes is about 6% of a box, so crossing answers read as words, not scattered tiles.
   g.pitch = std::min({w, h, PlayLayout::kMaxBoxPitch});
-  g.boxSize = g.pitch * 0.9f;
+  g.boxSize = g.pitch / 1.06f;
+  g.spriteSize = g.boxSize + 2.0f * static_cast<float>(Theme::kRaisedBoxPad);
   return g;
 }
 
@@ -233,12 +238,12 @@ void BuildLevel(engine::Scene& scene, GameObject& root, const content::LevelDefi
     auto key = std::make_pair(c.col, c.row);
     if (auto it = boxes.find(key); it != boxes.end()) return *it->second;
     GameObject& box = UiObject(scene, "box " + std::to_string(c.col) + "," + std::to_string(c.row), ui,
-                               grid.Centre(def.cols, def.rows, c), Vec2(grid.boxSize, grid.boxSize));
+                               grid.Centre(def.cols, def.rows, c), Vec2(grid.spriteSize, grid.spriteSize));
     box.SetTag("lbboxes");
     auto& image = box.AddComponent<engine::Image>(theme.Sprite("box_empty"), engine::Color::White());
     image.raycastTarget = false;
     Label(UiObject(scene, "letter", box, Vec2(0, 0), Vec2(grid.boxSize, grid.boxSize)), "",
-          static_cast<int>(grid.boxSize * 0.62f), colors.letter, true);
+          static_cast<int>(grid.boxSize * 0.65f), colors.letter, true);
     boxes[key] = &box;
     return box;
   };
@@ -258,7 +263,25 @@ void BuildLevel(engine::Scene& scene, GameObject& root, const content::LevelDefi
     GameObject& board = UiObject(scene, "board", ui, (lo + hi) * 0.5f, hi - lo + Vec2(2 * margin, 2 * margin));
     board.AddComponent<engine::Image>(theme.Sprite("board"), engine::Color::White()).raycastTarget = false;
   }
+  // Each answer's shadow lies under its boxes, shown once the answer is found.
+  auto& shadows = ui.AddComponent<FoundWordShadows>();
+  shadows.filled = theme.Sprite("box_filled");
+  for (const auto& a : def.answers) {
+    if (a.cells.empty()) continue;
+    const Vec2 first = grid.Centre(def.cols, def.rows, a.cells.front());
+    const Vec2 last = grid.Centre(def.cols, def.rows, a.cells.back());
+    const Vec2 extent = glm::abs(last - first) + Vec2(grid.boxSize + 16, grid.boxSize + 16);
+    GameObject& shadow = UiObject(scene, "shadow " + a.word, ui, (first + last) * 0.5f - Vec2(0, 3), extent);
+    shadow.AddComponent<engine::Image>(theme.Sprite("word_shadow"), engine::Color::White()).raycastTarget = false;
+    shadow.SetActive(false);
+    shadows.words.push_back({&shadow, {}});
+  }
   for (const auto& c : cells) boxAt(c);
+  for (std::size_t i = 0, w = 0; i < def.answers.size(); ++i) {
+    if (def.answers[i].cells.empty()) continue;
+    for (const auto& c : def.answers[i].cells) shadows.words[w].boxes.emplace_back(&boxAt(c));
+    ++w;
+  }
 
   const Vec2 wheelCentre(PlayLayout::kWheelCentreX, PlayLayout::kWheelCentreY);
   GameObject& touch = UiObject(scene, "wheel touch area", ui, wheelCentre,

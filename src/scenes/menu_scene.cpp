@@ -48,6 +48,7 @@ struct ListLayout {
   const char* title;
   const char* prefix;  // "Beginner"
   int columns;
+  const char* sky;     // the theme's sprite behind the list
 };
 
 // A level list: child 0 the title, child 1 the back button (usable 1.5 s after the list opens),
@@ -56,6 +57,8 @@ GameObject& MakeLevelList(engine::Scene& s, GameObject& canvas, MainMenu& menu, 
                           const ListLayout& list, engine::ObjectRef& container) {
   const Palette& p = Theme::Get().Colors();
   GameObject& panel = MakeScreen(s, canvas, std::string(list.prefix) + "LevelsPanel", false, false);
+  // The category's own sky, as behind its levels; it fades in with the list.
+  panel.AddComponent<engine::Image>(Theme::Get().Sprite(list.sky)).raycastTarget = false;
   AddEntryFade(panel);
   GameObject& title = Slid(MakeLabel(s, panel, "Title", {360, 1180}, {640, 90}, list.title, 56, p.text, true));
   MakeLabel(s, title, "Subtitle", {360, 1122}, {640, 40},
@@ -161,9 +164,9 @@ void BuildMenuScene(engine::Scene& s) {
   }
   menu.categoriespanel = &categories;
 
-  const ListLayout lists[] = {{&playscreen::kBeginner, "Beginner", "Beginner", 5},
-                            {&playscreen::kIntermediate, "Intermediate", "Intermediate", 5},
-                            {&playscreen::kAdvanced, "Advanced", "Advanced", 6}};
+  const ListLayout lists[] = {{&playscreen::kBeginner, "Beginner", "Beginner", 5, "sky_beginner"},
+                            {&playscreen::kIntermediate, "Intermediate", "Intermediate", 5, "sky_intermediate"},
+                            {&playscreen::kAdvanced, "Advanced", "Advanced", 6, "sky_advanced"}};
   menu.beginnerlvlpanel = &MakeLevelList(s, canvas, menu, levels, lists[0], levels.beginnerlevels);
   menu.intermediatelvlpanel = &MakeLevelList(s, canvas, menu, levels, lists[1], levels.interlevels);
   menu.advancedlvlpanel = &MakeLevelList(s, canvas, menu, levels, lists[2], levels.advancelevels);

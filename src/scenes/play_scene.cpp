@@ -1,5 +1,6 @@
 #include "scenes/play_scene.h"
 
+#include <functional>
 #include <string>
 
 #include "effects/share.h"
@@ -10,12 +11,14 @@
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
+#include "playscreen/category_sky.h"
 #include "playscreen/extra_words_view.h"
 #include "playscreen/game_manager.h"
 #include "playscreen/level_check.h"
 #include "scenes/game_scenes.h"
 #include "scenes/level_content.h"
 #include "scenes/theme.h"
+#include "wordplay/word_card.h"
 
 namespace scenes {
 
@@ -88,7 +91,10 @@ void BuildPlayScene(engine::Scene& s) {
   // it; being no UI image it never takes the pointer.
   GameObject& backdrop = s.CreateObject("Background");
   backdrop.GetTransform().SetPosition({0, 0, 100});
-  backdrop.AddComponent<engine::SpriteRenderer>(theme.Sprite("background"), Vec2(7.4f, 13.0f));
+  auto& backdropSprite = backdrop.AddComponent<engine::SpriteRenderer>(theme.Sprite("background"), Vec2(7.4f, 13.0f));
+  auto& sky = backdrop.AddComponent<CategorySky>();
+  sky.backdrop = &backdropSprite;
+  sky.skies = {theme.Sprite("sky_beginner"), theme.Sprite("sky_intermediate"), theme.Sprite("sky_advanced")};
 
   GameObject& gmObj = s.CreateObject("GameManager");
   GameManager& gm = gmObj.AddComponent<GameManager>();
@@ -153,6 +159,20 @@ void BuildPlayScene(engine::Scene& s) {
   check.inter_levels = container("intermediate");
   check.adv_levels = container("advanced");
 
+  // The word card: a tap on a found answer's box opens it over the level.
+  GameObject& cardObj = s.CreateObject("WordCard");
+  WordCard& card = cardObj.AddComponent<WordCard>();
+  std::function<void(GameObject&)> tapBoxes = [&](GameObject& o) {
+    if (o.Tag() == "lbboxes") {
+      WordCardTap& tap = o.AddComponent<WordCardTap>();
+      tap.card = &card;
+      o.AddComponent<engine::Button>().Bind(tap, "OnTap");
+    }
+    for (const auto& child : o.Children()) tapBoxes(*child);
+  };
+  for (const BuiltLevel& level : content.levels)
+    if (GameObject* root = level.root.Get()) tapBoxes(*root);
+
   // The extra-word announcement and the reward's coin animation, shown for a moment.
   GameObject& extraAnim = MakeLabel(s, canvas, "ExtraWordAnnouncement", {360, 586}, {300, 48}, "", 32, p.accent, true);
   extraAnim.AddComponent<engine::Image>(theme.Sprite("pill")).raycastTarget = false;
@@ -171,6 +191,20 @@ void BuildPlayScene(engine::Scene& s) {
   Slid(MakeButton(s, extra, "ExtraWordsBackButton", {360, 355}, {300, 90}, "Close", &gm, "OnBackbtn", "button", 38));
   extra.AddComponent<ExtraWordsView>().list = list.GetComponent<engine::Text>();
   gm.extrapanel = &extra;
+
+  // The word card's panel: the word, its part of speech and its meaning.
+  GameObject& cardPanel = MakeOverlay(s, canvas, "WordCardPanel");
+  MakeCard(s, cardPanel, {360, 660}, {620, 560}, "");
+  GameObject& cardWord = MakeLabel(s, cardPanel, "Word", {360, 850}, {540, 80}, "", 56, p.panelText, true);
+  cardWord.GetComponent<engine::Text>()->wrap = false;
+  GameObject& cardPos = MakeLabel(s, cardPanel, "PartOfSpeech", {360, 790}, {540, 40}, "", 28,
+                                  engine::Color::Rgb(96, 100, 126));
+  GameObject& cardMeaning = MakeLabel(s, cardPanel, "Meaning", {360, 650}, {540, 180}, "", 30, p.panelText);
+  MakeButton(s, cardPanel, "WordCardCloseButton", {360, 470}, {260, 80}, "Close", &card, "OnClose", "button_secondary", 34);
+  card.panel = &cardPanel;
+  card.wordtxt = cardWord.GetComponent<engine::Text>();
+  card.postxt = cardPos.GetComponent<engine::Text>();
+  card.meaningtxt = cardMeaning.GetComponent<engine::Text>();
 
   // Like or dislike: child 0 (the card) and its children 0..2 slide away.
   GameObject& like = MakeOverlay(s, canvas, "LikeDislikePanel");

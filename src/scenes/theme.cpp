@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -63,7 +64,7 @@ float RoundedInside(float x, float y, float left, float bottom, float w, float h
 // an outline. The shadow sits inside the picture's margin, so nine-slicing keeps it at any size.
 engine::SpritePtr RaisedBox(const std::string& name, int size, int radius, Color top, Color bottom, Color outline,
                             int outlineWidth, float shadowAlpha = 0.35f) {
-  const int pad = 6;
+  const int pad = Theme::kRaisedBoxPad;
   const int full = size + 2 * pad;
   const float fs = static_cast<float>(size), fr = static_cast<float>(radius);
   auto tex = std::make_shared<Texture>(name, full, full, Color{top.r, top.g, top.b, 0});
@@ -211,6 +212,90 @@ engine::SpritePtr Gradient(const std::string& name, Color top, Color bottom) {
   return std::make_shared<Sprite>(Sprite{name, tex, 0});
 }
 
+// A small deterministic hash, so the skies' stars and clouds fall the same way on every run.
+float Hash01(int n) {
+  std::uint32_t x = static_cast<std::uint32_t>(n) * 0x9E3779B9u;
+  x ^= x >> 16;
+  x *= 0x85EBCA6Bu;
+  x ^= x >> 13;
+  return static_cast<float>(x & 0xFFFFFF) / static_cast<float>(0xFFFFFF);
+}
+
+float Smooth(float edge0, float edge1, float v) {
+  const float t = std::clamp((v - edge0) / (edge1 - edge0), 0.0f, 1.0f);
+  return t * t * (3 - 2 * t);
+}
+
+// A category's sky behind its level list and its levels, drawn at a quarter of the screen's size
+// (the shapes are soft, so the stretch does not show). Dark enough everywhere that the white
+// captions over it keep their contrast.
+//   dawn (beginner): plum to a warm horizon, two rows of rolling hills;
+//   day (intermediate): deep blue with drifting clouds and a hill line;
+//   night (advanced): indigo with stars and a crescent moon.
+engine::SpritePtr Sky(const std::string& name, int kind) {
+  constexpr int w = 180, h = 320;
+  auto tex = std::make_shared<Texture>(name, w, h, Color::Black());
+  const Color tops[] = {Color::Rgb(52, 34, 92), Color::Rgb(18, 58, 104), Color::Rgb(10, 14, 44)};
+  const Color horizons[] = {Color::Rgb(128, 62, 92), Color::Rgb(30, 96, 138), Color::Rgb(34, 42, 96)};
+  const Color hillsFar[] = {Color::Rgb(76, 40, 82), Color::Rgb(22, 70, 96), Color::Rgb(16, 20, 52)};
+  const Color hillsNear[] = {Color::Rgb(44, 26, 60), Color::Rgb(14, 50, 70), Color::Rgb(8, 10, 32)};
+  for (int py = 0; py < h; ++py)
+    for (int px = 0; px < w; ++px) {
+      const float x = (px + 0.5f) / w, y = (py + 0.5f) / h;  // y = 0 at the bottom
+      Color c = Mix(horizons[kind], tops[kind], Smooth(0.1f, 0.95f, y));
+      if (kind == 0) {
+        // The sun's glow low on the horizon.
+        const float glow = std::exp(-(std::pow((x - 0.68f) * 1.6f, 2.0f) + std::pow((y - 0.2f) * 3.0f, 2.0f)));
+        c = Mix(c, Color::Rgb(176, 92, 96), 0.55f * glow);
+      }
+      if (kind == 1) {
+        // Clouds: a few soft ellipses of lighter blue.
+        for (int k = 0; k < 6; ++k) {
+          const float cx = Hash01(k * 3 + 1), cy = 0.45f + 0.5f * Hash01(k * 3 + 2), sx = 0.18f + 0.12f * Hash01(k * 3 + 3);
+          const float d = std::pow((x - cx) / sx, 2.0f) + std::pow((y - cy) / (sx * 0.22f), 2.0f);
+          c = Mix(c, Color::Rgb(70, 130, 170), 0.35f * std::clamp(1.2f - d, 0.0f, 1.0f));
+        }
+      }
+      if (kind == 2) {
+        // The moon: a disc with a darker disc over it.
+        // Low on the left, in the gap between the grid and the wheel; round in screen pixels.
+        const float mx = 0.13f, my = 0.56f, aspect = static_cast<float>(w) / h;
+        const float moon = Smooth(0.03f, 0.026f, std::hypot((x - mx) * aspect, y - my));
+        const float bite = Smooth(0.027f, 0.023f, std::hypot((x - mx - 0.025f) * aspect, y - my - 0.008f));
+        c = Mix(c, Color::Rgb(200, 200, 170), moon * (1 - bite));
+      }
+      // Hills: two sine-made ridges, the near one darker.
+      const float far = 0.22f + 0.035f * std::sin(x * 7.0f + kind) + 0.02f * std::sin(x * 13.0f + 2 * kind);
+      const float near = 0.13f + 0.04f * std::sin(x * 5.0f + 1.7f + kind) + 0.015f * std::sin(x * 17.0f);
+      c = Mix(c, hillsFar[kind], Smooth(far + 0.004f, far - 0.004f, y));
+      c = Mix(c, hillsNear[kind], Smooth(near + 0.004f, near - 0.004f, y));
+      tex->SetPixel(px, py, c);
+    }
+  if (kind == 2) {
+    // Stars: single soft points above the hills.
+    for (int k = 0; k < 90; ++k) {
+      const int sx = static_cast<int>(Hash01(k * 7 + 11) * (w - 1));
+      const int sy = static_cast<int>((0.3f + 0.7f * Hash01(k * 7 + 12)) * (h - 1));
+      const float bright = 0.35f + 0.5f * Hash01(k * 7 + 13);
+      tex->SetPixel(sx, sy, Mix(tex->GetPixel(sx, sy), Color::Rgb(230, 230, 255), bright));
+    }
+  }
+  return std::make_shared<Sprite>(Sprite{name, tex, 0});
+}
+
+// A rounded rectangle of one colour whose edge fades over `blur` pixels; nine-sliced, so it keeps its
+// softness at any size.
+engine::SpritePtr SoftShadow(const std::string& name, int size, int blur, Color c) {
+  auto tex = std::make_shared<Texture>(name, size, size, Color::Clear());
+  const float fs = static_cast<float>(size), r = static_cast<float>(blur);
+  for (int py = 0; py < size; ++py)
+    for (int px = 0; px < size; ++px) {
+      const float d = RoundedInside(px + 0.5f, py + 0.5f, 0, 0, fs, fs, r);
+      tex->SetPixel(px, py, c.WithAlpha(c.a * Smooth(0.0f, r, d)));
+    }
+  return std::make_shared<Sprite>(Sprite{name, tex, blur + 2});
+}
+
 // A point-in-polygon test (even-odd), for the icons' outlines.
 bool InPolygon(float x, float y, const std::vector<std::pair<float, float>>& v) {
   bool in = false;
@@ -320,7 +405,8 @@ engine::SpritePtr Theme::Make(const std::string& name) {
   const Color white = Color::White();
   if (name == "box_empty")
     return RaisedBox(name, 64, 12, p.boxEmpty, Mix(p.boxEmpty, p.locked, 0.25f), Mix(p.boxEmpty, p.locked, 0.55f), 2, 0.25f);
-  if (name == "box_filled") return RaisedBox(name, 64, 12, p.boxFilled, p.accentDark, Mix(p.accentDark, Color::Black(), 0.15f), 2);
+  // A found letter differs from an empty box in fill and in a heavier, darker border.
+  if (name == "box_filled") return RaisedBox(name, 64, 12, p.boxFilled, p.accentDark, Mix(p.accentDark, Color::Black(), 0.3f), 3);
   if (name == "letter") return RaisedDisc(name, 128, white, Mix(white, p.boxEmpty, 0.9f), Mix(p.locked, white, 0.55f), 3);
   if (name == "wheel") return Disc(name, 256, Color{1, 1, 1, 0.16f}, Color{1, 1, 1, 0.10f}, Color{1, 1, 1, 0.35f}, 4);
   if (name == "joint") return Disc(name, 64, Mix(p.link, white, 0.25f), p.link, p.link, 0);
@@ -339,12 +425,17 @@ engine::SpritePtr Theme::Make(const std::string& name) {
   if (name == "diamond") return Gem(name, 64, p.diamond);
   if (name == "coin") return Coin(name, 64);
   if (name == "background") return Gradient(name, p.backgroundTop, p.background);
+  if (name == "sky_beginner") return Sky(name, 0);
+  if (name == "sky_intermediate") return Sky(name, 1);
+  if (name == "sky_advanced") return Sky(name, 2);
   if (name == "glow") return Disc(name, 128, Color{1, 1, 1, 0.55f}, Color{1, 1, 1, 0}, Color{1, 1, 1, 0}, 0);
   // A dark capsule behind light text, legible over anything on the play screen.
   if (name == "pill") return RoundedBox(name, 64, 22, Color{0.06f, 0.07f, 0.16f, 0.9f}, Color{0.04f, 0.05f, 0.12f, 0.9f},
                                         Color{1, 1, 1, 0.18f}, 2);
   // The strip under the play screen's bottom buttons.
   if (name == "bar") return RoundedBox(name, 16, 0, Color{0.02f, 0.03f, 0.1f, 0.35f}, Color{0.02f, 0.03f, 0.1f, 0.6f}, Color::Clear(), 0);
+  // The soft warm glow under a found word's boxes (a dark shadow would vanish on the night sky).
+  if (name == "word_shadow") return SoftShadow(name, 96, 26, p.boxFilled.WithAlpha(0.5f));
   // A faint board behind the letter grid.
   if (name == "board") return RoundedBox(name, 96, 30, Color{1, 1, 1, 0.08f}, Color{1, 1, 1, 0.04f}, Color{1, 1, 1, 0.14f}, 2);
   // A band that sets the completion caption off the card.

@@ -41,6 +41,9 @@ class Theme {
   // Folder of the shipped fonts, relative to the assets folder.
   static constexpr const char* kFont = "fonts/DejaVuSans.ttf";
   static constexpr const char* kBoldFont = "fonts/DejaVuSans-Bold.ttf";
+  // The shadow margin round a raised box's picture (a grid box, a panel, a button): drawn
+  // nine-sliced, it stays this many screen pixels wide at any size.
+  static constexpr int kRaisedBoxPad = 6;
 
  private:
   Theme() = default;

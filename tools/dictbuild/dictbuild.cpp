@@ -1,12 +1,15 @@
 // Builds the game's dictionary database ab.db from the committed word list.
 //
-//   dictbuild WORDS.txt CONTENT-VERSION.txt OUT.db
+//   dictbuild WORDS.txt CONTENT-VERSION.txt OUT.db [MEANINGS.txt]
 //
 // Writes the four tables the game knows, every word in words.field1, an index on lower(field1)
 // so a lookup is a search, and the content version as PRAGMA user_version (installed copies
-// are refreshed when it changes). The file is built beside OUT and renamed into place.
+// are refreshed when it changes). With MEANINGS, the word card's table word_meanings (word, part of
+// speech, one-line meaning; its primary key is the lookup's index) holds the lines of that file
+// whose word is in the dictionary. The file is built beside OUT and renamed into place.
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -51,6 +54,34 @@ bool ReadWords(const std::string& path, std::vector<std::string>& words) {
   return true;
 }
 
+struct Meaning {
+  std::string word, pos, meaning;
+};
+
+// "word<TAB>part of speech<TAB>meaning" lines; '#' starts a comment line.
+bool ReadMeanings(const std::string& path, std::vector<Meaning>& meanings) {
+  std::ifstream in(path);
+  if (!in) {
+    std::cerr << "dictbuild: cannot read " << path << "\n";
+    return false;
+  }
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#') continue;
+    const auto a = line.find('\t');
+    const auto b = a == std::string::npos ? a : line.find('\t', a + 1);
+    if (b == std::string::npos || b + 1 >= line.size()) {
+      std::cerr << path << ":" << number << ": expected word, part of speech and meaning separated by tabs\n";
+      return false;
+    }
+    meanings.push_back({line.substr(0, a), line.substr(a + 1, b - a - 1), line.substr(b + 1)});
+  }
+  return true;
+}
+
 int ReadVersion(const std::string& path) {
   std::ifstream in(path);
   std::string line;
@@ -63,12 +94,14 @@ int ReadVersion(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::cerr << "usage: dictbuild WORDS.txt CONTENT-VERSION.txt OUT.db\n";
+  if (argc != 4 && argc != 5) {
+    std::cerr << "usage: dictbuild WORDS.txt CONTENT-VERSION.txt OUT.db [MEANINGS.txt]\n";
     return 2;
   }
   std::vector<std::string> words;
   if (!ReadWords(argv[1], words)) return 1;
+  std::vector<Meaning> meanings;
+  if (argc == 5 && !ReadMeanings(argv[4], meanings)) return 1;
   const int version = ReadVersion(argv[2]);
   if (version <= 0) {
     std::cerr << "dictbuild: " << argv[2] << " holds no positive content version\n";
@@ -98,6 +131,26 @@ int main(int argc, char** argv) {
     sqlite3_reset(insert);
   }
   sqlite3_finalize(insert);
+  std::size_t meaningCount = 0;
+  if (argc == 5) {
+    ok = ok && Exec(db, "CREATE TABLE word_meanings(word TEXT PRIMARY KEY, pos TEXT NOT NULL, meaning TEXT NOT NULL) "
+                        "WITHOUT ROWID;");
+    sqlite3_stmt* put = nullptr;
+    ok = ok && sqlite3_prepare_v2(db, "INSERT OR IGNORE INTO word_meanings VALUES(?1, ?2, ?3)", -1, &put, nullptr) ==
+                   SQLITE_OK;
+    for (const auto& m : meanings) {
+      if (!ok) break;
+      // A meaning outlives its word when the list drops one before the meanings are rewritten.
+      if (!std::binary_search(words.begin(), words.end(), m.word)) continue;
+      sqlite3_bind_text(put, 1, m.word.c_str(), static_cast<int>(m.word.size()), SQLITE_STATIC);
+      sqlite3_bind_text(put, 2, m.pos.c_str(), static_cast<int>(m.pos.size()), SQLITE_STATIC);
+      sqlite3_bind_text(put, 3, m.meaning.c_str(), static_cast<int>(m.meaning.size()), SQLITE_STATIC);
+      ok = sqlite3_step(put) == SQLITE_DONE;
+      sqlite3_reset(put);
+      ++meaningCount;
+    }
+    sqlite3_finalize(put);
+  }
   ok = ok && Exec(db, "COMMIT;"
                       "CREATE INDEX words_lower_field1 ON words(lower(field1));"
                       "PRAGMA user_version = " + std::to_string(version) + ";"
@@ -109,6 +162,6 @@ int main(int argc, char** argv) {
     std::remove(temp.c_str());
     return 1;
   }
-  std::cout << "dictbuild: " << words.size() << " words, content version " << version << " -> " << out << "\n";
+  std::cout << "dictbuild: " << words.size() << " words, " << meaningCount << " meanings, content version " << version << " -> " << out << "\n";
   return 0;
 }

@@ -78,6 +78,7 @@ SdlPlatform::SdlPlatform(SdlOptions options) : options_(std::move(options)) {
   engine_ = std::make_unique<Engine>(std::move(s));
   shell_->SetEngine(engine_.get());
   adverts_->SetEngine(engine_.get());
+  if (window_ != nullptr && !options_.windowIcon.empty()) SetWindowIcon(options_.windowIcon);
 
   if (sdlRenderer_ != nullptr) {
     renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, *files_, kFont, kBoldFont);
@@ -86,6 +87,17 @@ SdlPlatform::SdlPlatform(SdlOptions options) : options_(std::move(options)) {
     UpdatePixelScale();
     engine_->SetRenderer(renderer_.get());
   }
+}
+
+void SdlPlatform::SetWindowIcon(const std::string& address) {
+  const auto bytes = files_->ReadAsset(address);
+  SDL_Surface* icon = bytes ? IMG_Load_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1) : nullptr;
+  if (icon == nullptr) {
+    Log::Warning("window: no icon at " + address + "; the system's is shown");
+    return;
+  }
+  SDL_SetWindowIcon(window_, icon);
+  SDL_FreeSurface(icon);
 }
 
 SdlPlatform::~SdlPlatform() {

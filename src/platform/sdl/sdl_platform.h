@@ -27,6 +27,7 @@ struct SdlOptions {
   double videoSeconds = 5.0;
   double fixedStep = 1.0 / 60.0;  // the step of Step() and Advance()
   bool openLinks = true;
+  std::string windowIcon;    // packaged PNG shown as the window's icon; empty: the system's
 };
 
 // Turns an SDL key into the engine's key; the Android back key is Escape.
@@ -73,6 +74,7 @@ class SdlPlatform {
   SdlFileSystem& GetFiles() { return *files_; }
 
  private:
+  void SetWindowIcon(const std::string& address);
   bool CreateWindowAndRenderer();
   bool CreateOffscreen();
   void PumpEvents();

@@ -1,0 +1,93 @@
+// The word card's meanings, read from the dictionary the game ships.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dictionary/data_service.h"
+#include "platform/files.h"
+#include "platform/log.h"
+#include "scenes/level_file.h"
+
+namespace {
+
+class ShippedMeanings : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Log::SetEcho(false);
+    DataService::ForgetPackagedVersions();
+    data = (std::filesystem::temp_directory_path() / "quillory-tests" / "shipped-meanings").string();
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    files = std::make_unique<engine::FolderFileSystem>(QUILLORY_ASSETS_DIR, data);
+  }
+  void TearDown() override { DataService::ForgetPackagedVersions(); }
+
+  std::vector<word_meanings> Meaning(const std::string& word) {
+    DataService service("ab.db", *files);
+    return service.GetMeaning(word).ToList();
+  }
+
+  std::string data;
+  std::unique_ptr<engine::FolderFileSystem> files;
+  engine::LogCapture log;
+};
+
+std::vector<std::string> ShippedAnswers() {
+  std::vector<std::string> answers;
+  for (const char* name : {"beginner", "intermediate", "advanced"}) {
+    std::ifstream in(std::string(QUILLORY_ASSETS_DIR) + "/levels/" + name + ".json");
+    std::stringstream json;
+    json << in.rdbuf();
+    for (const auto& level : content::ParseLevelFile(json.str(), name).levels)
+      for (const auto& answer : level.answers) answers.push_back(answer.word);
+  }
+  return answers;
+}
+
+TEST_F(ShippedMeanings, EveryAnswerOfEveryShippedLevelHasAMeaningWithItsPartOfSpeech) {
+  const auto answers = ShippedAnswers();
+  ASSERT_FALSE(answers.empty());
+  DataService service("ab.db", *files);
+  std::vector<std::string> missing;
+  for (const auto& answer : answers) {
+    const auto rows = service.GetMeaning(answer).ToList();
+    if (rows.size() != 1 || rows[0].meaning().empty() || rows[0].pos().empty()) missing.push_back(answer);
+  }
+  EXPECT_TRUE(missing.empty()) << missing.size() << " answers without a meaning: " << ::testing::PrintToString(missing);
+}
+
+TEST_F(ShippedMeanings, AWordIsFoundInAnyLetterCaseAndOddInputFindsNothingWithoutHarm) {
+  const auto cat = Meaning("CaT");
+  ASSERT_EQ(cat.size(), 1u);
+  EXPECT_EQ(cat[0].word(), "cat");
+  EXPECT_EQ(cat[0].pos(), "noun");
+  EXPECT_NE(cat[0].meaning().find("mammal"), std::string::npos) << cat[0].meaning();
+  const std::string odd[] = {"zzzzq", "", "cat' OR '1'='1", "\"cat\"", std::string(10000, 'a'), "caf\xc3\xa9",
+                             std::string("c\0at", 4)};
+  for (const auto& word : odd) EXPECT_TRUE(Meaning(word).empty()) << word.substr(0, 20);
+}
+
+TEST_F(ShippedMeanings, InflectedFormsPointAtTheirBaseWord) {
+  const std::pair<const char*, const char*> cases[] = {{"cats", "Plural of cat"}, {"ran", "Past of run"}};
+  for (const auto& [word, start] : cases) {
+    const auto rows = Meaning(word);
+    ASSERT_EQ(rows.size(), 1u) << word;
+    EXPECT_EQ(rows[0].meaning().rfind(start, 0), 0u) << rows[0].meaning();
+  }
+}
+
+TEST(MeaningLookup, UsesTheTablesKeyAsItsIndex) {
+  engine::Database db(std::string(QUILLORY_ASSETS_DIR) + "/ab.db", engine::OpenFlags::ReadOnly);
+  ASSERT_TRUE(db.IsOpen());
+  auto plan = db.Prepare("EXPLAIN QUERY PLAN SELECT * FROM word_meanings WHERE word = ?1");
+  ASSERT_TRUE(plan.Bind(1, std::string("cat")));
+  std::string detail;
+  while (plan.Step()) detail += plan.Text(3);
+  EXPECT_NE(detail.find("PRIMARY KEY"), std::string::npos) << detail;
+}
+
+}  // namespace
