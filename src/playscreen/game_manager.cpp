@@ -12,6 +12,7 @@
 #include "platform/log.h"
 #include "platform/time.h"
 #include "playscreen/categories.h"
+#include "playscreen/level_resume.h"
 #include "playscreen/levels_handler.h"
 #include "scenes/game_scenes.h"
 #include "wheel/click_control.h"
@@ -129,12 +130,12 @@ void GameManager::CheckCompletion() {
     bool selected;
     bool& complete;
     std::int32_t level;
-    const char* progressKey;
+    const playscreen::Category& category;
   };
   const Row rows[] = {
-      {sel.isbeginner, iscompletetigerlvls, LevelsHandler::beginnerlvl, playscreen::kBeginner.progressKey},
-      {sel.isinter, iscompleterhinolvls, LevelsHandler::interlvl, playscreen::kIntermediate.progressKey},
-      {sel.isadvance, iscompletezebralvls, LevelsHandler::advancelvl, playscreen::kAdvanced.progressKey},
+      {sel.isbeginner, iscompletetigerlvls, LevelsHandler::beginnerlvl, playscreen::kBeginner},
+      {sel.isinter, iscompleterhinolvls, LevelsHandler::interlvl, playscreen::kIntermediate},
+      {sel.isadvance, iscompletezebralvls, LevelsHandler::advancelvl, playscreen::kAdvanced},
   };
   for (const Row& r : rows) {
     if (r.selected) {
@@ -162,7 +163,10 @@ void GameManager::CheckCompletion() {
         Invoke("OnCompleteLvl", kCompletePanelSeconds);
         panelScheduledAt_ = Time().ScaledTicks();
       }
-      if (r.level >= Store().GetInt(r.progressKey)) Store().SetInt(r.progressKey, r.level);
+      const char* key = r.category.progressKey;
+      if (r.level >= Store().GetInt(key)) Store().SetInt(key, r.level);
+      // After the progress is safe: a finished level is not resumed.
+      LevelResume::Forget(Store(), r.category);
     }
   }
 }
@@ -302,6 +306,7 @@ void GameManager::OnResumebtn() {
 
 void GameManager::Onrestartbtn() {
   Click();
+  LevelResume::ForgetSelected(Store());
   GetEngine().Adverts().ShowInterstitial();
   Time().SetTimeScale(1);
   GetEngine().LoadScene(scenes::kPlayScene);

@@ -7,6 +7,7 @@
 #include "platform/log.h"
 #include "platform/store.h"
 #include "playscreen/categories.h"
+#include "playscreen/level_resume.h"
 
 std::shared_ptr<LevelsHandler::Selection> LevelsHandler::instance = std::make_shared<LevelsHandler::Selection>();
 std::int32_t LevelsHandler::beginnerlvl = 0;
@@ -60,18 +61,21 @@ void LevelsHandler::Update() {
 void LevelsHandler::BeginnerLevelsInput(std::int32_t l) {
   beginnerlvl = l;
   *selection = Selection{true, false, false};
+  LevelResume::Choose(Store(), playscreen::kBeginner, l);
   onclicklvl();
 }
 
 void LevelsHandler::InterLevelsInput(std::int32_t l) {
   interlvl = l;
   *selection = Selection{false, true, false};
+  LevelResume::Choose(Store(), playscreen::kIntermediate, l);
   onclicklvl();
 }
 
 void LevelsHandler::AdvanceLevelsInput(std::int32_t l) {
   advancelvl = l;
   *selection = Selection{false, false, true};
+  LevelResume::Choose(Store(), playscreen::kAdvanced, l);
   onclicklvl();
 }
 

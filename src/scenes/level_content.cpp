@@ -13,6 +13,7 @@
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "playscreen/game_manager.h"
+#include "playscreen/level_resume.h"
 #include "scenes/theme.h"
 #include "wheel/click_control.h"
 #include "wordplay/found_word_shadows.h"
@@ -362,6 +363,12 @@ void BuildLevel(engine::Scene& scene, GameObject& root, const content::LevelDefi
     *slot.answer = answer.word;
     for (const auto& c : answer.cells) slot.boxes->emplace_back(&boxAt(c));
   }
+
+  // Keeps the answers found so far, so the level can be left and resumed.
+  auto& resume = wordObject.AddComponent<LevelResume>();
+  resume.level = def.number;
+  for (const playscreen::Category* c : playscreen::kCategories)
+    if (built.category == c->name) resume.category = c;
 
   // The wheel's controller comes last, so on creation it finds the marker and boxes above.
   GameObject& wheelObject = scene.CreateObject("wheel", &root);

@@ -10,6 +10,7 @@
 #include "platform/store.h"
 #include "platform/time.h"
 #include "playscreen/game_manager.h"
+#include "playscreen/level_resume.h"
 #include "wheel/click_control.h"
 
 engine::Ref<CharObject> CharObject::instance;
@@ -146,6 +147,7 @@ void CharObject::FillSlot(const Slot& slot) {
       image->color = kFilledTint;
     }
   }
+  LevelResume::Found(*this, slot);
   GameManager* gm = GameManager::instance.Get();
   if (engine::AudioSource* s = gm != nullptr ? gm->boxfillsnd.Get() : nullptr) s->Play();
 }
@@ -276,4 +278,5 @@ void CharObject::OnHint() {
     if (auto* image = box->GetComponent<engine::Image>()) image->sprite = emptybtn;
   }
   hinted = true;
+  LevelResume::Found(*this, *reveal);
 }
