@@ -1,0 +1,110 @@
+// A game killed (SIGKILL) while a level is being played: every answer the level had accepted before
+// the kill is back in its boxes when the level is opened again, whenever the kill lands.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <random>
+#include <thread>
+
+#include "faults/fault_fixture.h"
+#include "faults/game_fixture.h"
+#include "playscreen/level_resume.h"
+#include "wordplay/char_object.h"
+
+namespace {
+
+using faults::Game;
+using faults::TempFolder;
+
+// The slot of the running level that holds the answer, or -1.
+int SlotOf(const std::string& answer) {
+  CharObject* word = CharObject::instance.Get();
+  if (word == nullptr) return -1;
+  auto slots = word->Slots();
+  for (int k = 0; k < LevelResume::kSlots; ++k)
+    if (*slots[static_cast<size_t>(k)].answer == answer) return k;
+  return -1;
+}
+
+bool SlotShown(int k) {
+  CharObject* word = CharObject::instance.Get();
+  if (word == nullptr || k < 0) return false;
+  const auto& boxes = *word->Slots()[static_cast<size_t>(k)].boxes;
+  for (const engine::ObjectRef& b : boxes) {
+    auto* label = b.Get() != nullptr ? b->Child(0)->GetComponent<engine::Text>() : nullptr;
+    if (label == nullptr || label->text.empty()) return false;
+  }
+  return !boxes.empty();
+}
+
+TEST(LevelResumeKill, EveryAnswerAcceptedBeforeAKillIsBackWhenTheLevelIsOpenedAgain) {
+  engine::Log::SetEcho(false);
+  constexpr int kLevel = 45;  // six answers: five found before the kill at most
+  std::mt19937 rng(std::random_device{}());
+  constexpr int kRounds = 6;
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    TempFolder data("resume-kill-" + std::to_string(round));
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // A player finding every answer but the last, one after another; each slot is reported the
+      // frame its boxes fill, and play goes straight on to the next word.
+      close(fds[0]);
+      engine::Log::SetEcho(false);
+      Game game(QUILLORY_ASSETS_DIR, data.Path());
+      game.OpenBeginner(kLevel);
+      const auto answers = game.BeginnerAnswers(kLevel);
+      for (size_t i = 0; i + 1 < answers.size(); ++i) {
+        const int slot = SlotOf(answers[i]);
+        if (!game.driver.Spell(answers[i], 0)) _exit(2);
+        for (int f = 0; f < 10 && !SlotShown(slot); ++f) game.platform->Step(1);
+        if (write(fds[1], &slot, sizeof slot) != sizeof slot) _exit(1);
+        // The first round runs no frame after the first answer: a save put off to a later frame is lost.
+        if (round == 0) break;
+      }
+      pause();  // stay alive, as a running game would, until killed
+      _exit(0);
+    }
+    close(fds[1]);
+    // The first round is killed the moment the first answer is reported; the others after a
+    // random number of answers and a random few milliseconds more.
+    const int target = round == 0 ? 1 : std::uniform_int_distribution<int>(1, 4)(rng);
+    int reported = 0, slot = -1, accepted = 0;
+    while (reported < target && read(fds[0], &slot, sizeof slot) == sizeof slot) {
+      ++reported;
+      accepted |= 1 << slot;
+    }
+    if (round > 0) std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 20000)(rng)));
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ended on its own";
+    while (read(fds[0], &slot, sizeof slot) == sizeof slot) accepted |= 1 << slot;  // reported before the kill
+    close(fds[0]);
+    ASSERT_GE(reported, target);
+
+    // The next launch opens the same level.
+    engine::LogCapture log;
+    Game game(QUILLORY_ASSETS_DIR, data.Path());
+    game.OpenBeginner(kLevel);
+    int shown = 0;
+    for (int k = 0; k < LevelResume::kSlots; ++k)
+      if (SlotShown(k)) shown |= 1 << k;
+    EXPECT_EQ(shown & accepted, accepted) << "an accepted answer was lost";
+    // Saved beyond those: at most the one word in flight when the kill came.
+    LevelResume* resume = CharObject::instance ? CharObject::instance->Owner().GetComponent<LevelResume>() : nullptr;
+    ASSERT_NE(resume, nullptr);
+    EXPECT_EQ(resume->FoundSlots() & accepted, accepted);
+    const int extra = resume->FoundSlots() & ~accepted;
+    EXPECT_EQ(extra & (extra - 1), 0) << "answers the child never reached are shown";
+    EXPECT_FALSE(log.Contains("do not fit"));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,234 @@
+// A level you can come back to: the answers found in a level are kept in the store as they fill,
+// put back silently when the level is shown again, and forgotten by restart, completion, another
+// level of the category and clearing the data.
+#include <functional>
+#include <string>
+
+#include "journey/game_fixture.h"
+#include "menu/main_menu.h"
+#include "playscreen/categories.h"
+#include "playscreen/level_resume.h"
+#include "wordplay/char_object.h"
+
+namespace journey {
+namespace {
+
+constexpr const char* kKey = "beginnerfound";
+
+class LevelResumeTest : public GameTest {
+ protected:
+  // What the grid shows now: every box's letter, "." for an empty box, "*" after a filled sprite.
+  std::string Grid() {
+    ClickControl* cc = ClickControl::instance.Get();
+    CharObject* word = CharObject::instance.Get();
+    if (cc == nullptr || word == nullptr) return "<no level>";
+    std::string out;
+    for (const engine::ObjectRef& ref : cc->lbboxes) {
+      engine::GameObject* box = ref.Get();
+      auto* label = box != nullptr && box->ChildCount() > 0 ? box->Child(0)->GetComponent<engine::Text>() : nullptr;
+      auto* image = box != nullptr ? box->GetComponent<engine::Image>() : nullptr;
+      out += label == nullptr || label->text.empty() ? "." : label->text;
+      if (image != nullptr && image->sprite == word->emptybtn) out += "*";
+    }
+    return out;
+  }
+  // The slots of the running level whose boxes all show a letter.
+  int FilledSlots() {
+    CharObject* word = CharObject::instance.Get();
+    if (word == nullptr) return -1;
+    int mask = 0;
+    auto slots = word->Slots();
+    for (int k = 0; k < LevelResume::kSlots; ++k) {
+      const CharObject::Slot& s = slots[static_cast<size_t>(k)];
+      bool all = !s.answer->empty();
+      for (const engine::ObjectRef& b : *s.boxes) {
+        auto* label = b.Get() != nullptr ? b->Child(0)->GetComponent<engine::Text>() : nullptr;
+        all = all && label != nullptr && !label->text.empty();
+      }
+      if (all) mask |= 1 << k;
+    }
+    return mask;
+  }
+  int SlotOf(const std::string& answer) {
+    auto slots = CharObject::instance->Slots();
+    for (int k = 0; k < LevelResume::kSlots; ++k)
+      if (*slots[static_cast<size_t>(k)].answer == answer) return k;
+    ADD_FAILURE() << answer << " is no answer of the running level";
+    return 0;
+  }
+  std::string ExtraWords() { return CharObject::instance->extrawordtxt->text; }
+  // The play scene on beginner level n as a level chosen elsewhere (the --level flag) leaves it.
+  void OpenBeginnerDirectly(int n) {
+    LevelsHandler::instance = std::make_shared<LevelsHandler::Selection>();
+    LevelsHandler::instance->isbeginner = true;
+    LevelsHandler::beginnerlvl = n;
+    E().LoadSceneNow(scenes::kPlayScene);
+    Step(2);
+  }
+  void BackToMenu() {
+    Gm().OnMenubtn();
+    Step(2);
+    ASSERT_EQ(Scene(), scenes::kMenuScene);
+  }
+};
+
+TEST_F(LevelResumeTest, FoundAndHintedAnswersComeBackSilentlyFromTheMenuAndAfterARelaunch) {
+  LaunchWith({{"Diamonds", 200}});
+  ToMenu();
+  OpenLevel("BeginnerButton", "BeginnerLevel1");
+  const auto answers = Answers("beginner", 1);
+  ASSERT_GE(answers.size(), 3u);
+  Spell(answers[0]);
+  const int spelled = 1 << SlotOf(answers[0]);
+  EXPECT_EQ(Store().GetInt(kKey), LevelResume::Encode(1, spelled));
+  Tap("hintbtn");
+  Step();
+  const int found = FilledSlots();
+  ASSERT_NE(found, spelled) << "the hint revealed nothing";
+  EXPECT_EQ(Store().GetInt(kKey), LevelResume::Encode(1, found));
+  const std::string grid = Grid();
+  const int diamonds = Store().GetInt("Diamonds");
+
+  auto expectPutBack = [&](const char* when) {
+    SCOPED_TRACE(when);
+    EXPECT_EQ(Grid(), grid);
+    EXPECT_EQ(FilledSlots(), found);
+    EXPECT_EQ(platform->CountSounds("boxfill"), 0);
+    EXPECT_EQ(ExtraWords(), std::string());  // no extra-word entry
+    EXPECT_EQ(CharObject::extrawordscntref, 0);
+    EXPECT_EQ(Store().GetInt("Diamonds"), diamonds);
+    EXPECT_EQ(log.Count("Correct", true), 0);
+    EXPECT_EQ(log.Count("completed"), 0);
+  };
+  BackToMenu();
+  Advance(1.6);
+  platform->ClearSounds();
+  log.Clear();
+  OpenLevel("BeginnerButton", "BeginnerLevel1");
+  expectPutBack("from the menu");
+  EXPECT_TRUE(log.Contains("level resume: 2 found answers of beginner level 1 put back"));
+
+  Launch();
+  log.Clear();
+  ToMenu();
+  OpenLevel("BeginnerButton", "BeginnerLevel1");
+  expectPutBack("after a relaunch");
+
+  // Play goes on from there: the next answer joins the saved ones.
+  std::string next;
+  for (const auto& a : answers)
+    if ((found & (1 << SlotOf(a))) == 0) next = a;
+  Spell(next);
+  EXPECT_EQ(Store().GetInt(kKey), LevelResume::Encode(1, found | 1 << SlotOf(next)));
+}
+
+TEST_F(LevelResumeTest, RestartCompletionAnotherLevelAndClearDataForgetTheFoundAnswers) {
+  struct Case {
+    const char* name;
+    std::function<void()> forget;
+  };
+  const Case cases[] = {
+      {"restart",
+       [this] {
+         Gm().Onrestartbtn();
+         Step(3);
+         EXPECT_EQ(Grid().find_first_not_of('.'), std::string::npos) << "restart shows " << Grid();
+         BackToMenu();
+       }},
+      {"completion",
+       [this] {
+         for (const auto& a : Answers("beginner", 1)) Spell(a);
+         Step(2);
+         EXPECT_EQ(log.Count("completed"), 1);
+         BackToMenu();
+       }},
+      {"another level of the category",
+       [this] {
+         BackToMenu();
+         Advance(1.6);
+         OpenLevel("BeginnerButton", "BeginnerLevel2");
+         EXPECT_EQ(FilledSlots(), 0);
+         BackToMenu();
+       }},
+      {"clear data",
+       [this] {
+         BackToMenu();
+         MainMenu::instance->OnClear();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reinstall({{"beginnerlvls", 1}});
+    ToMenu();
+    OpenLevel("BeginnerButton", "BeginnerLevel1");
+    Spell(Answers("beginner", 1)[0]);
+    ASSERT_TRUE(Store().HasKey(kKey));
+    c.forget();
+    EXPECT_FALSE(Store().HasKey(kKey));
+    Launch();
+    ToMenu();
+    OpenLevel("BeginnerButton", "BeginnerLevel1");
+    EXPECT_EQ(FilledSlots(), 0);
+  }
+}
+
+TEST_F(LevelResumeTest, ALevelOfAnotherCategoryLeavesTheSavedAnswersAlone) {
+  ToMenu();
+  OpenLevel("BeginnerButton", "BeginnerLevel1");
+  Spell(Answers("beginner", 1)[0]);
+  const int found = FilledSlots();
+  const int entry = Store().GetInt(kKey);
+  BackToMenu();
+  Advance(1.6);
+  OpenLevel("IntermediateButton", "IntermediateLevel1");
+  Spell(Answers("intermediate", 1)[0]);
+  EXPECT_EQ(Store().GetInt(kKey), entry);
+  EXPECT_EQ(LevelResume::LevelOf(Store().GetInt("interfound")), 1);
+  BackToMenu();
+  Advance(1.6);
+  OpenLevel("BeginnerButton", "BeginnerLevel1");
+  EXPECT_EQ(FilledSlots(), found);
+}
+
+TEST_F(LevelResumeTest, ASavedEntryThatDoesNotFitTheLevelIsIgnoredWithOneLogLine) {
+  // Beginner level 1's slots without an answer, found from the level itself.
+  OpenBeginnerDirectly(1);
+  int unused = -1, used = 0, all = 0;
+  auto slots = CharObject::instance->Slots();
+  for (int k = 0; k < LevelResume::kSlots; ++k) {
+    if (slots[static_cast<size_t>(k)].answer->empty()) {
+      unused = k;
+    } else {
+      used = k;
+      all |= 1 << k;
+    }
+  }
+  ASSERT_GE(unused, 0) << "beginner level 1 uses every slot";
+  const std::string first = *slots[static_cast<size_t>(used)].answer;
+  struct Case {
+    const char* name;
+    int entry;
+  };
+  const Case cases[] = {
+      {"another level number", LevelResume::Encode(2, 1 << used)},
+      {"a slot the level has no answer for", LevelResume::Encode(1, 1 << used | 1 << unused)},
+      {"a negative entry", -LevelResume::Encode(1, 1 << used)},
+      {"every answer of the level: a finished level", LevelResume::Encode(1, all)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reinstall({{kKey, c.entry}});
+    log.Clear();
+    OpenBeginnerDirectly(1);
+    EXPECT_EQ(FilledSlots(), 0);
+    EXPECT_EQ(log.Count("level resume: the saved answers", true), 1);
+    EXPECT_EQ(log.Count("level resume: ", true), 1);
+    EXPECT_EQ(log.Count("completed"), 0);
+    // The next answer found saves this level afresh, none of the misfit's bits kept.
+    Spell(first);
+    EXPECT_EQ(Store().GetInt(kKey), LevelResume::Encode(1, 1 << SlotOf(first)));
+  }
+}
+
+}  // namespace
+}  // namespace journey
