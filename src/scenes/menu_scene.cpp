@@ -11,6 +11,7 @@
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "playscreen/categories.h"
+#include "playscreen/level_progress_view.h"
 #include "playscreen/levels_handler.h"
 #include "scenes/game_scenes.h"
 #include "scenes/theme.h"
@@ -80,6 +81,13 @@ GameObject& MakeLevelList(engine::Scene& s, GameObject& canvas, MainMenu& menu, 
                                std::to_string(i + 1), nullptr, "", "button_locked", 36);
     auto* button = b.GetComponent<engine::Button>();
     button->interactable = false;
+    // The marks of the level's state, shown one at a time by LevelProgressView.
+    MakeImage(s, b, "Highlight", centre, size + Vec2(10, 10), Theme::Get().Sprite("ring")).SetActive(false);
+    MakeImage(s, b, "Tick", centre + Vec2(size.x / 2 - 20, size.y / 2 - 20), {26, 26}, Theme::Get().Sprite("icon_tick"))
+        .SetActive(false);
+    MakeImage(s, b, "Lock", centre + Vec2(size.x / 2 - 21, -size.y / 2 + 21), {26, 26}, Theme::Get().Sprite("icon_lock"),
+              p.textDim)
+        .SetActive(false);
     const int level = i + 1;
     const engine::Ref<LevelsHandler> handler(&levels);
     const playscreen::Category* cat = list.category;
@@ -107,7 +115,11 @@ void BuildMenuScene(engine::Scene& s) {
   GameObject& levelsObj = s.CreateObject("LevelsHandler");
   LevelsHandler& levels = levelsObj.AddComponent<LevelsHandler>();
   levels.scene = kPlayScene;
-  levels.unlockedlook = Theme::Get().Sprite("button");
+  // The looks of done, current and locked level buttons and the categories' counts.
+  LevelProgressView& progress = s.CreateObject("LevelProgressView").AddComponent<LevelProgressView>();
+  progress.donelook = Theme::Get().Sprite("button_done");
+  progress.currentlook = Theme::Get().Sprite("button");
+  progress.lockedlook = Theme::Get().Sprite("button_locked");
   GameObject& shareObj = s.CreateObject("Share");
   Share& share = shareObj.AddComponent<Share>();
   GameObject& soundObj = s.CreateObject("SoundManager");
@@ -159,8 +171,11 @@ void BuildMenuScene(engine::Scene& s) {
     if (button == nullptr || button->Child(0) == nullptr) continue;
     const engine::Vec3 c = button->GetTransform().Position();
     button->Child(0)->GetTransform().SetPosition({c.x, c.y + 16, 0});
-    MakeLabel(s, *button, "Count", {c.x, c.y - 32}, {400, 34}, std::to_string(category->levels) + " levels", 26,
-              engine::Color::Rgb(255, 240, 214));
+    GameObject& count = MakeLabel(s, *button, "Count", {c.x, c.y - 32}, {400, 34},
+                                  LevelProgressView::DoneCaption(0, *category), 26, engine::Color::Rgb(255, 240, 214));
+    const size_t i = category == &playscreen::kBeginner ? 0 : category == &playscreen::kIntermediate ? 1 : 2;
+    progress.lists[i].category = category;
+    progress.lists[i].count = count.GetComponent<engine::Text>();
   }
   menu.categoriespanel = &categories;
 
@@ -170,6 +185,9 @@ void BuildMenuScene(engine::Scene& s) {
   menu.beginnerlvlpanel = &MakeLevelList(s, canvas, menu, levels, lists[0], levels.beginnerlevels);
   menu.intermediatelvlpanel = &MakeLevelList(s, canvas, menu, levels, lists[1], levels.interlevels);
   menu.advancedlvlpanel = &MakeLevelList(s, canvas, menu, levels, lists[2], levels.advancelevels);
+  progress.lists[0].buttons = levels.beginnerlevels;
+  progress.lists[1].buttons = levels.interlevels;
+  progress.lists[2].buttons = levels.advancelevels;
 
   // Settings: the mute switch and the clear-data control.
   GameObject& music = MakePrompt(s, canvas, "MusicSettingsPanel", "Settings", 620);

@@ -358,6 +358,15 @@ bool IconInside(const std::string& name, float x, float y) {
     return (ring && !gap) || head(0.56f * std::cos(a0), 0.56f * std::sin(a0)) ||
            head(0.56f * std::cos(a0 + 3.14159265f), 0.56f * std::sin(a0 + 3.14159265f));
   }
+  if (name == "icon_tick") {
+    // A check mark: a short stroke down to the corner and a long one up to the right.
+    const auto nearSegment = [&](float ax, float ay, float bx, float by, float w) {
+      const float vx = bx - ax, vy = by - ay;
+      const float t = std::clamp(((x - ax) * vx + (y - ay) * vy) / (vx * vx + vy * vy), 0.0f, 1.0f);
+      return std::hypot(x - (ax + t * vx), y - (ay + t * vy)) <= w;
+    };
+    return nearSegment(-0.62f, 0.02f, -0.2f, -0.44f, 0.16f) || nearSegment(-0.2f, -0.44f, 0.66f, 0.5f, 0.16f);
+  }
   if (name == "icon_lock") {
     const bool body = InRoundRect(x, y, 0, -0.3f, 0.56f, 0.4f, 0.12f);
     const float sr = std::hypot(x, y - 0.12f);
@@ -421,6 +430,11 @@ engine::SpritePtr Theme::Make(const std::string& name) {
   if (name == "button_locked")
     return RaisedBox(name, 96, 30, Mix(p.locked, Color::Black(), 0.25f), Mix(p.locked, Color::Black(), 0.45f),
                      Mix(p.locked, Color::Black(), 0.55f), 2, 0.2f);
+  // A finished level: a calm green that says "done" next to the orange of the level to play.
+  if (name == "button_done")
+    return RaisedBox(name, 96, 30, Color::Rgb(96, 196, 140), Color::Rgb(52, 150, 100), Color::Rgb(30, 108, 70), 2);
+  // A bright outline round the level to play next.
+  if (name == "ring") return RoundedBox(name, 96, 34, Color::Clear(), Color::Clear(), Color::Rgb(255, 240, 190), 5);
   if (name == "button_round") return RaisedDisc(name, 128, p.accent, p.accentDark, Mix(p.accentDark, Color::Black(), 0.2f), 4);
   if (name == "diamond") return Gem(name, 64, p.diamond);
   if (name == "coin") return Coin(name, 64);
@@ -442,7 +456,8 @@ engine::SpritePtr Theme::Make(const std::string& name) {
   if (name == "band") return RoundedBox(name, 64, 20, Mix(p.boxFilled, white, 0.55f), Mix(p.boxFilled, white, 0.3f),
                                         Mix(p.accentDark, white, 0.3f), 2);
   const char* const icons[] = {"icon_pause", "icon_play",  "icon_menu",    "icon_star",
-                               "icon_heart", "icon_bulb", "icon_shuffle", "icon_lock"};
+                               "icon_heart", "icon_bulb", "icon_shuffle", "icon_lock",
+                               "icon_tick"};
   if (std::find(std::begin(icons), std::end(icons), name) != std::end(icons)) return Icon(name, 64);
   if (name == "white") return RoundedBox(name, 8, 0, white, white, Color::Clear(), 0);
   engine::Log::Warning("theme has no sprite \"" + name + "\"; using a plain one");
