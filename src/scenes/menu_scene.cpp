@@ -6,6 +6,7 @@
 #include "effects/lightanim.h"
 #include "effects/share.h"
 #include "effects/sound_manager.h"
+#include "menu/erase_prompt.h"
 #include "menu/main_menu.h"
 #include "platform/audio.h"
 #include "platform/scene.h"
@@ -196,11 +197,24 @@ void BuildMenuScene(engine::Scene& s) {
                                   "button_locked");
   unmute.SetActive(false);
   MakeButton(s, music, "MusicBackButton", {360, 440}, {300, 90}, "Back", &menu, "OnBackbtn", "button_secondary", 36);
-  MakeButton(s, music, "ClearDataButton", {360, 570}, {420, 90}, "Clear saved data", &menu, "OnClear",
+  ErasePrompt& erase = s.CreateObject("ErasePrompt").AddComponent<ErasePrompt>();
+  erase.progressview = &progress;
+  MakeButton(s, music, "ClearDataButton", {360, 570}, {420, 90}, "Clear saved data", &erase, "OnAskErase",
              "button_secondary", 34);
   sound.mute_btn = &mute;
   sound.unmute_btn = &unmute;
   menu.musicsettpanel = &music;
+
+  // The clear-data control asks first; Keep is the safe, highlighted answer.
+  GameObject& question = MakePrompt(s, canvas, "EraseQuestionPanel", ErasePrompt::kQuestion, 420);
+  MakeLabel(s, question, "Note", {360, 640}, {520, 50}, "This cannot be undone.", 28, p.panelText);
+  MakeButton(s, question, "EraseButton", {230, 530}, {220, 96}, "Erase", &erase, "OnErase", "button_secondary");
+  MakeButton(s, question, "KeepButton", {490, 530}, {220, 96}, "Keep", &erase, "OnKeep");
+  erase.question = &question;
+  GameObject& notice = MakeImage(s, canvas, "ErasedNotice", {360, 250}, {360, 70}, Theme::Get().Sprite("pill"));
+  MakeLabel(s, notice, "Text", {360, 250}, {340, 50}, ErasePrompt::kNotice, 30, p.text, true);
+  notice.SetActive(false);
+  erase.notice = &notice;
 
   GameObject& more = MakePrompt(s, canvas, "MoreAppsPanel", "More games", 460);
   MakeButton(s, more, "StoreButton", {360, 640}, {460, 100}, "See our games", &menu, "GoToMoreappsbtn");

@@ -180,6 +180,7 @@ TEST_F(MenuFlow, ClearDataErasesEveryEntryAndTheNextPlayScreenShowsNoDiamonds) {
   ASSERT_TRUE(Shown("MusicSettingsPanel"));
   const int clicks = platform->CountSounds("click");
   Tap("ClearDataButton");
+  Tap("EraseButton");  // the control asks first
   EXPECT_EQ(platform->CountSounds("click"), clicks);  // no click for clearing
   for (const char* key : {"Diamonds", "beginnerlvls", "AudioIsMuted", "Rate", "Played"})
     EXPECT_FALSE(Store().HasKey(key)) << key;

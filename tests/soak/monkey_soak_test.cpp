@@ -56,7 +56,8 @@ constexpr double kCompletionRepeatSeconds = 3.0;
 constexpr std::size_t kOtherPendingCalls = 64;
 
 const char* const kProgressKeys[] = {"beginnerlvls", "interlvls", "advancelvls"};
-const char* const kClearButton = "ClearDataButton";  // the menu's clear-data control
+// The button that clears the data: Erase, in the question the clear-data control asks.
+const char* const kClearButton = "EraseButton";
 
 struct Counts {
   int segments = 0;

@@ -1,0 +1,63 @@
+// Ask before erasing: the clear-data control asks first; Erase clears the store and says so,
+// Keep changes nothing.
+#include "journey/game_fixture.h"
+#include "menu/erase_prompt.h"
+#include "playscreen/level_progress_view.h"
+
+namespace {
+
+class ErasePromptTest : public journey::GameTest {
+ protected:
+  // The menu's settings with saved progress, diamonds, a setting and a level in play behind them.
+  void OpenQuestion() {
+    LaunchWith({{"Diamonds", 300}, {"beginnerlvls", 7}, {"AudioIsMuted", 1}, {"beginnerfound", (3 << 14) | 5}});
+    ToMenu();
+    Tap("SettingsButton");
+    Advance(0.5);
+    ASSERT_FALSE(Shown("EraseQuestionPanel"));
+    Tap("ClearDataButton");
+    ASSERT_TRUE(Shown("EraseQuestionPanel"));
+    // Asking erases nothing.
+    EXPECT_EQ(Store().GetInt("Diamonds"), 300);
+    EXPECT_EQ(D().Shown("EraseQuestionPanel")->FindChild("Card")->FindChild("Title")->GetComponent<engine::Text>()->text,
+              "Erase all progress, diamonds and settings?");
+    EXPECT_TRUE(Shown("EraseButton"));
+    EXPECT_TRUE(Shown("KeepButton"));
+  }
+  std::string BeginnerCount() {
+    engine::GameObject* o = E().Find("LevelProgressView");
+    return o != nullptr ? o->GetComponent<LevelProgressView>()->lists[0].count->text : "<no view>";
+  }
+};
+
+TEST_F(ErasePromptTest, EraseClearsEveryEntryShowsProgressErasedForTwoSecondsAndTheCountsAtZero) {
+  OpenQuestion();
+  EXPECT_EQ(BeginnerCount(), "7 of 45 done");
+  Tap("EraseButton");
+  EXPECT_FALSE(Shown("EraseQuestionPanel"));
+  for (const char* key : {"Diamonds", "beginnerlvls", "AudioIsMuted", "beginnerfound", "Played", "Rate"})
+    EXPECT_FALSE(Store().HasKey(key)) << key;
+  ASSERT_TRUE(Shown("ErasedNotice"));
+  EXPECT_EQ(D().Shown("ErasedNotice")->FindChild("Text")->GetComponent<engine::Text>()->text, "Progress erased");
+  EXPECT_EQ(BeginnerCount(), "0 of 45 done");
+  EXPECT_TRUE(Shown("MusicSettingsPanel"));  // the screen under the question stays
+  const int frames = FramesUntil([&] { return !Shown("ErasedNotice"); }, 3);
+  EXPECT_NEAR(frames, platform->FramesIn(ErasePrompt::kNoticeSeconds), 2);
+}
+
+TEST_F(ErasePromptTest, KeepClosesTheQuestionAndChangesNothing) {
+  OpenQuestion();
+  const int writes = Store().WriteCount();
+  Tap("KeepButton");
+  EXPECT_FALSE(Shown("EraseQuestionPanel"));
+  EXPECT_FALSE(Shown("ErasedNotice"));
+  EXPECT_EQ(Store().WriteCount(), writes);
+  EXPECT_EQ(Store().GetInt("Diamonds"), 300);
+  EXPECT_EQ(Store().GetInt("beginnerlvls"), 7);
+  EXPECT_EQ(Store().GetInt("AudioIsMuted"), 1);
+  EXPECT_EQ(Store().GetInt("beginnerfound"), (3 << 14) | 5);
+  EXPECT_EQ(BeginnerCount(), "7 of 45 done");
+  EXPECT_TRUE(Shown("MusicSettingsPanel"));
+}
+
+}  // namespace
