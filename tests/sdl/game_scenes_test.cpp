@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "menu/erase_prompt.h"
 #include "menu/main_menu.h"
 #include "platform/camera.h"
 #include "platform/ui.h"
@@ -110,9 +111,12 @@ TEST(GameScenes, TheSplashTheMenuAndEveryMenuPanelRenderWithoutErrors) {
       {menu->intermediatelvlpanel, "menu_intermediate_levels"}, {menu->advancedlvlpanel, "menu_advanced_levels"},
   };
   for (const auto& [panel, shot] : screens) ShowOnly(*p, panel, shot, menu->mainpanel);
+  engine::GameObject* eraseObject = p->GetEngine().Find("ErasePrompt");
+  ASSERT_NE(eraseObject, nullptr);
   const std::pair<engine::ObjectRef, const char*> prompts[] = {
       {menu->musicsettpanel, "menu_settings"}, {menu->moreappspanel, "menu_more_apps"},
       {menu->quitpanel, "menu_quit"},          {menu->rateus_panel, "menu_rate"},
+      {eraseObject->GetComponent<ErasePrompt>()->question, "menu_erase_question"},
   };
   for (const auto& [panel, shot] : prompts) ShowOnly(*p, panel, shot);
   EXPECT_EQ(sdltest::ErrorCount(cap), 0);
