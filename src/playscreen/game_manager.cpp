@@ -97,6 +97,8 @@ void GameManager::ResetBoxes() {
   } else {
     engine::Log::Warning("GameManager: no letter wheel to empty the boxes of");
   }
+  if (CharObject* word = CharObject::instance.Get())
+    if (auto* resume = word->Owner().GetComponent<LevelResume>()) resume->ForgetFound();
   isback = false;
 }
 

@@ -109,6 +109,11 @@ void LevelResume::Record(int slotIndex) {
   Store().SetInt(category->resumeKey, Encode(level, found_));
 }
 
+void LevelResume::ForgetFound() {
+  found_ = 0;
+  if (category != nullptr) Forget(Store(), *category);
+}
+
 void LevelResume::Forget(engine::KeyValueStore& store, const playscreen::Category& category) {
   if (store.HasKey(category.resumeKey)) store.DeleteKey(category.resumeKey);
 }

@@ -34,6 +34,8 @@ class LevelResume : public engine::BehaviourOf<LevelResume> {
   // The word play filled `slot` of `word` (a spelled answer or a hint): saved before this returns.
   static void Found(CharObject& word, const CharObject::Slot& slot);
 
+  // The running level's boxes were emptied: nothing of it is found any more.
+  void ForgetFound();
   // Forgets the category's entry (restart, completion).
   static void Forget(engine::KeyValueStore& store, const playscreen::Category& category);
   // Forgets the entry of every category the current selection names (restart).

@@ -1,11 +1,10 @@
 // A level you can come back to: the answers found in a level are kept in the store as they fill,
 // put back silently when the level is shown again, and forgotten by restart, completion, another
-// level of the category and clearing the data.
+// level of the category, emptying the boxes and clearing the data.
 #include <functional>
 #include <string>
 
 #include "journey/game_fixture.h"
-#include "menu/main_menu.h"
 #include "playscreen/categories.h"
 #include "playscreen/level_resume.h"
 #include "wordplay/char_object.h"
@@ -122,7 +121,7 @@ TEST_F(LevelResumeTest, FoundAndHintedAnswersComeBackSilentlyFromTheMenuAndAfter
   EXPECT_EQ(Store().GetInt(kKey), LevelResume::Encode(1, found | 1 << SlotOf(next)));
 }
 
-TEST_F(LevelResumeTest, RestartCompletionAnotherLevelAndClearDataForgetTheFoundAnswers) {
+TEST_F(LevelResumeTest, RestartEmptyingTheBoxesCompletionAnotherLevelAndClearDataForgetTheFoundAnswers) {
   struct Case {
     const char* name;
     std::function<void()> forget;
@@ -133,6 +132,20 @@ TEST_F(LevelResumeTest, RestartCompletionAnotherLevelAndClearDataForgetTheFoundA
          Gm().Onrestartbtn();
          Step(3);
          EXPECT_EQ(Grid().find_first_not_of('.'), std::string::npos) << "restart shows " << Grid();
+         BackToMenu();
+       }},
+      {"emptying the boxes",
+       [this] {
+         Gm().backtopos();
+         Step();
+         EXPECT_EQ(FilledSlots(), 0);
+         EXPECT_FALSE(Store().HasKey(kKey));
+         // What is found afterwards is saved alone.
+         const std::string second = Answers("beginner", 1)[1];
+         Spell(second);
+         EXPECT_EQ(Store().GetInt(kKey), LevelResume::Encode(1, 1 << SlotOf(second)));
+         Gm().backtopos();
+         Step();
          BackToMenu();
        }},
       {"completion",
@@ -153,7 +166,10 @@ TEST_F(LevelResumeTest, RestartCompletionAnotherLevelAndClearDataForgetTheFoundA
       {"clear data",
        [this] {
          BackToMenu();
-         MainMenu::instance->OnClear();
+         Advance(1.6);
+         Tap("SettingsButton");
+         Tap("ClearDataButton");
+         Tap("EraseButton");
        }},
   };
   for (const Case& c : cases) {
