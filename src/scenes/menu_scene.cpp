@@ -82,11 +82,12 @@ GameObject& MakeLevelList(engine::Scene& s, GameObject& canvas, MainMenu& menu, 
                                std::to_string(i + 1), nullptr, "", "button_locked", 36);
     auto* button = b.GetComponent<engine::Button>();
     button->interactable = false;
-    // The marks of the level's state, shown one at a time by LevelProgressView.
+    // The marks of the level's state, shown one at a time by LevelProgressView; the tick and the
+    // lock sit in the corners, clear of a two-digit number.
     MakeImage(s, b, "Highlight", centre, size + Vec2(10, 10), Theme::Get().Sprite("ring")).SetActive(false);
-    MakeImage(s, b, "Tick", centre + Vec2(size.x / 2 - 20, size.y / 2 - 20), {26, 26}, Theme::Get().Sprite("icon_tick"))
+    MakeImage(s, b, "Tick", centre + Vec2(size.x / 2 - 18, size.y / 2 - 12), {24, 24}, Theme::Get().Sprite("icon_tick"))
         .SetActive(false);
-    MakeImage(s, b, "Lock", centre + Vec2(size.x / 2 - 21, -size.y / 2 + 21), {26, 26}, Theme::Get().Sprite("icon_lock"),
+    MakeImage(s, b, "Lock", centre + Vec2(size.x / 2 - 18, -size.y / 2 + 14), {24, 24}, Theme::Get().Sprite("icon_lock"),
               p.textDim)
         .SetActive(false);
     const int level = i + 1;
