@@ -18,7 +18,9 @@
 #include "scenes/game_scenes.h"
 #include "scenes/level_content.h"
 #include "scenes/theme.h"
+#include "wordplay/char_object.h"
 #include "wordplay/word_card.h"
+#include "wordplay/word_motion.h"
 
 namespace scenes {
 
@@ -131,14 +133,24 @@ void BuildPlayScene(engine::Scene& s) {
   GameObject& title = MakeLabel(s, play, "LevelTitle", {416, 34}, {70, 44}, "", 34, p.accent, true);
   title.GetComponent<engine::Text>()->align = engine::TextAlign::Left;
   title.GetComponent<engine::Text>()->wrap = false;
-  MakeBarButton(s, play, play_names::kBonusWords, {536, 52}, "Bonus", "icon_star", &gm, "OnExtraWordsPanel");
+  GameObject& bonusButton =
+      MakeBarButton(s, play, play_names::kBonusWords, {536, 52}, "Bonus", "icon_star", &gm, "OnExtraWordsPanel");
+  // The count of bonus words found, on a badge at the button's corner.
+  GameObject& badge = MakeImage(s, bonusButton, "Badge", {584, 88}, {38, 38}, theme.Sprite("joint"), p.error);
+  GameObject& badgeCount = MakeLabel(s, badge, "Count", {584, 88}, {38, 30}, "", 20, p.text, true);
+  badgeCount.GetComponent<engine::Text>()->wrap = false;
+  badge.SetActive(false);
   MakeBarButton(s, play, play_names::kSettings, {654, 52}, "Menu", "icon_menu", &gm, "OnSettPanel");
   MakeRoundButton(s, play, play_names::kLikePrompt, {62, 480}, "Like", "icon_heart", &gm, "OnLikeDisLikePanel");
   // The balance in a capsule above the plus button.
   MakeImage(s, play, "DiamondPill", {640, 580}, {136, 52}, theme.Sprite("pill"));
-  MakeImage(s, play, "DiamondIcon", {598, 580}, {38, 38}, theme.Sprite("diamond"));
+  GameObject& diamondIcon = MakeImage(s, play, "DiamondIcon", {598, 580}, {38, 38}, theme.Sprite("diamond"));
   GameObject& count = MakeLabel(s, play, "DiamondCount", {656, 580}, {82, 44}, "0", 30, p.text, true);
   count.GetComponent<engine::Text>()->wrap = false;
+  // Drawn over the balance while it counts up to a reward.
+  GameObject& counting = MakeLabel(s, play, "DiamondCountUp", {656, 580}, {82, 44}, "", 30, p.text, true);
+  counting.GetComponent<engine::Text>()->wrap = false;
+  counting.SetActive(false);
   gm.totaldiamondstxt = count.GetComponent<engine::Text>();
   MakeButton(s, play, play_names::kPlusDiamond, {658, 480}, {100, 100}, "+", &gm, "OnPlusdiamondbtn", "button_round", 56);
 
@@ -271,13 +283,40 @@ void BuildPlayScene(engine::Scene& s) {
   // The reward's coins pop over the completion panel's veil, above its card.
   GameObject& coins = MakeScreen(s, canvas, "CoinsAnimation", false, false);
   MakeImage(s, coins, "Glow", {360, 1075}, {300, 300}, theme.Sprite("glow"), p.accent.WithAlpha(0.8f));
-  MakeImage(s, coins, "Coin", {310, 1075}, {100, 100}, theme.Sprite("coin"));
+  GameObject& coin = MakeImage(s, coins, "Coin", {310, 1075}, {100, 100}, theme.Sprite("coin"));
   GameObject& amount =
       MakeLabel(s, coins, "Amount", {420, 1075}, {150, 80}, "+" + std::to_string(gm.diamondstoadd), 56, p.accent, true);
   amount.GetComponent<engine::Text>()->outline = engine::Color::Black().WithAlpha(0.5f);
   auto& pop = coins.AddComponent<engine::Animator>();
   pop.entryClip = engine::AnimationClip{engine::AnimationClip::Property::Scale, 0.4, {0.4f, 0.4f, 1}, {1, 1, 1}, false, true};
   gm.coinsanim = &coins;
+
+  // Motion over everything else: letters, bonus words and coins in flight.
+  GameObject& motionLayer = MakeScreen(s, canvas, "MotionLayer", true, false);
+  GameObject& templates = s.CreateObject("MotionTemplates", &motionLayer);
+  templates.SetActive(false);
+  GameObject& letterTile = MakeImage(s, templates, "FlyingLetter", {0, 0}, {80, 80}, theme.Sprite("box_filled"));
+  MakeLabel(s, letterTile, "Letter", {0, 0}, {80, 80}, "", 44, p.letter, true);
+  GameObject& wordPill = MakeLabel(s, templates, "FlyingWord", {0, 0}, {260, 48}, "", 30, p.accent, true);
+  wordPill.AddComponent<engine::Image>(theme.Sprite("pill")).raycastTarget = false;
+  wordPill.GetComponent<engine::Text>()->wrap = false;
+  GameObject& coinTile = MakeImage(s, templates, "FlyingCoin", {0, 0}, {48, 48}, theme.Sprite("coin"));
+  GameObject& motionObj = s.CreateObject("WordMotion");
+  WordMotion& motion = motionObj.AddComponent<WordMotion>();
+  motion.flyLayer = &motionLayer;
+  motion.letterTemplate = &letterTile;
+  motion.wordTemplate = &wordPill;
+  motion.coinTemplate = &coinTile;
+  motion.bonusButton = &bonusButton;
+  motion.bonusBadge = &badge;
+  motion.bonusBadgeText = badgeCount.GetComponent<engine::Text>();
+  motion.coinsFrom = &coin;
+  motion.diamondIcon = &diamondIcon;
+  motion.diamondCount = count.GetComponent<engine::Text>();
+  motion.countingLabel = counting.GetComponent<engine::Text>();
+  for (const BuiltLevel& level : content.levels)
+    if (GameObject* w = level.wordplay.Get())
+      if (auto* word = w->GetComponent<CharObject>()) word->motion = &motion;
 }
 
 }  // namespace scenes

@@ -12,6 +12,7 @@
 #include "playscreen/game_manager.h"
 #include "playscreen/level_resume.h"
 #include "wheel/click_control.h"
+#include "wordplay/word_motion.h"
 
 engine::Ref<CharObject> CharObject::instance;
 std::int32_t CharObject::extrawordscntref = 0;
@@ -135,6 +136,7 @@ void CharObject::FillSlot(const Slot& slot) {
     return;
   }
   engine::Log::Info("Correct " + std::to_string(l));
+  const bool alreadyShown = SlotFullyShown(slot);
   for (int k = 0; k < l; ++k) {
     engine::GameObject* box = (*slot.boxes)[static_cast<size_t>(k)].Get();
     if (box == nullptr) {
@@ -150,6 +152,13 @@ void CharObject::FillSlot(const Slot& slot) {
   LevelResume::Found(*this, slot);
   GameManager* gm = GameManager::instance.Get();
   if (engine::AudioSource* s = gm != nullptr ? gm->boxfillsnd.Get() : nullptr) s->Play();
+  if (WordMotion* m = motion.Get()) {
+    if (alreadyShown) {
+      m->AlreadyFound(*slot.boxes);
+    } else {
+      m->LettersFly(spelledword, *slot.boxes);
+    }
+  }
 }
 
 bool CharObject::IsListed(const std::string& word) const {
@@ -171,6 +180,12 @@ void CharObject::EnterExtraWord(const std::string& word) {
   } else {
     extrawordcnt += 1;
     extrawordscntref += 1;
+    if (WordMotion* m = motion.Get()) {
+      // An answer is listed too, but it has flown into the grid already: only the badge counts it.
+      bool answer = false;
+      for (const Slot& slot : Slots()) answer = answer || *slot.answer == word;
+      m->BonusWordFlies(spelledword, word, extrawordcnt, !answer);
+    }
     if (engine::Text* list = extrawordtxt.Get()) {
       list->text += "\n " + std::to_string(extrawordcnt) + ":" + word;
     } else {
@@ -183,6 +198,7 @@ void CharObject::EnterExtraWord(const std::string& word) {
 void CharObject::NotCorrectFeedback() {
   if (once) return;
   if (engine::AudioSource* s = buzzersnd.Get()) s->Play();
+  if (WordMotion* m = motion.Get()) m->Shake(spelledword);
   if (engine::GameObject* g = floatingerrortxtgbt.Get()) g->SetActive(true);
   if (engine::Text* t = floatingerrortxt.Get()) {
     t->text = kNotCorrectMessage;
@@ -277,6 +293,7 @@ void CharObject::OnHint() {
     if (engine::Text* label = BoxLabel(*box)) label->text = std::string(1, answer[static_cast<size_t>(k)]);
     if (auto* image = box->GetComponent<engine::Image>()) image->sprite = emptybtn;
   }
+  if (WordMotion* m = motion.Get()) m->LettersFlip(*reveal->boxes);
   hinted = true;
   LevelResume::Found(*this, *reveal);
 }

@@ -17,6 +17,8 @@
 #include "platform/routine.h"
 #include "platform/ui.h"
 
+class WordMotion;
+
 class CharObject : public engine::BehaviourOf<CharObject> {
  public:
   static engine::Ref<CharObject> instance;  // the running level's word play; set on start
@@ -52,6 +54,8 @@ class CharObject : public engine::BehaviourOf<CharObject> {
   bool extrawordanim = false;
   std::string extrawordanimstring;
   bool alreadyhere = false;
+  // Presents fills, reveals, bonus words and misses as motion; unset, nothing moves.
+  engine::Ref<WordMotion> motion;
 
   // One answer slot: its group length, answer field and box array, in declared order.
   struct Slot {
