@@ -4,6 +4,7 @@
 #include <string>
 
 #include "effects/lightanim.h"
+#include "effects/settings.h"
 #include "effects/share.h"
 #include "effects/sound_manager.h"
 #include "menu/erase_prompt.h"
@@ -192,15 +193,20 @@ void BuildMenuScene(engine::Scene& s) {
   progress.lists[2].buttons = levels.advancelevels;
 
   // Settings: the mute switch and the clear-data control.
-  GameObject& music = MakePrompt(s, canvas, "MusicSettingsPanel", "Settings", 620);
-  GameObject& mute = MakeButton(s, music, "MuteButton", {360, 700}, {420, 100}, "Sound: on", &sound, "OnMute");
-  GameObject& unmute = MakeButton(s, music, "UnmuteButton", {360, 700}, {420, 100}, "Sound: off", &sound, "OnUnMute",
+  GameObject& music = MakePrompt(s, canvas, "MusicSettingsPanel", "Settings", 740);
+  GameObject& mute = MakeButton(s, music, "MuteButton", {360, 760}, {420, 100}, "Sound: on", &sound, "OnMute");
+  GameObject& unmute = MakeButton(s, music, "UnmuteButton", {360, 760}, {420, 100}, "Sound: off", &sound, "OnUnMute",
                                   "button_locked");
   unmute.SetActive(false);
-  MakeButton(s, music, "MusicBackButton", {360, 440}, {300, 90}, "Back", &menu, "OnBackbtn", "button_secondary", 36);
+  GameObject& motionObj = s.CreateObject("MotionSwitch", &music);
+  SettingSwitch& motionSwitch = motionObj.AddComponent<SettingSwitch>();
+  GameObject& motionButton = MakeButton(s, motionObj, "ReduceMotionButton", {360, 640}, {420, 96}, "", &motionSwitch,
+                                        "Toggle", "button_secondary", 34);
+  motionSwitch.caption = motionButton.Child(0)->GetComponent<engine::Text>();
+  MakeButton(s, music, "MusicBackButton", {360, 400}, {300, 90}, "Back", &menu, "OnBackbtn", "button_secondary", 36);
   ErasePrompt& erase = s.CreateObject("ErasePrompt").AddComponent<ErasePrompt>();
   erase.progressview = &progress;
-  MakeButton(s, music, "ClearDataButton", {360, 570}, {420, 90}, "Clear saved data", &erase, "OnAskErase",
+  MakeButton(s, music, "ClearDataButton", {360, 520}, {420, 90}, "Clear saved data", &erase, "OnAskErase",
              "button_secondary", 34);
   sound.mute_btn = &mute;
   sound.unmute_btn = &unmute;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "effects/settings.h"
 #include "effects/share.h"
 #include "effects/sound_manager.h"
 #include "platform/animator.h"
@@ -232,19 +233,24 @@ void BuildPlayScene(engine::Scene& s) {
 
   // Settings: child 0 (the card) and its children 0..3 slide away.
   GameObject& sett = MakeOverlay(s, canvas, "SettingsPanel");
-  GameObject& settCard = Slid(MakeCard(s, sett, {360, 660}, {600, 680}, "Paused"));
+  GameObject& settCard = Slid(MakeCard(s, sett, {360, 660}, {600, 780}, "Paused"));
   Slid(*settCard.Child(0));
-  Slid(MakeButton(s, settCard, "RestartButton", {360, 790}, {420, 96}, "Restart level", &gm, "Onrestartbtn"));
-  Slid(MakeButton(s, settCard, "MenuButton", {360, 674}, {420, 96}, "Main menu", &gm, "OnMenubtn", "button_secondary"));
+  Slid(MakeButton(s, settCard, "RestartButton", {360, 840}, {420, 96}, "Restart level", &gm, "Onrestartbtn"));
+  Slid(MakeButton(s, settCard, "MenuButton", {360, 724}, {420, 96}, "Main menu", &gm, "OnMenubtn", "button_secondary"));
   GameObject& switchBox = Slid(s.CreateObject("SoundSwitch", &settCard));
-  GameObject& mute = MakeButton(s, switchBox, "MuteButton", {360, 558}, {420, 96}, "Sound: on", &sound, "OnMute");
+  GameObject& mute = MakeButton(s, switchBox, "MuteButton", {360, 608}, {420, 96}, "Sound: on", &sound, "OnMute");
   GameObject& unmute =
-      MakeButton(s, switchBox, "UnmuteButton", {360, 558}, {420, 96}, "Sound: off", &sound, "OnUnMute", "button_locked");
+      MakeButton(s, switchBox, "UnmuteButton", {360, 608}, {420, 96}, "Sound: off", &sound, "OnUnMute", "button_locked");
   unmute.SetActive(false);
   sound.mute_btn = &mute;
   sound.unmute_btn = &unmute;
   // Inside the card, so it leaves with it.
-  MakeButton(s, settCard, "SettingsBackButton", {360, 425}, {260, 80}, "Close", &gm, "OnBackbtn", "button_secondary", 34);
+  GameObject& motionSwitchObj = s.CreateObject("MotionSwitch", &settCard);
+  SettingSwitch& motionSwitch = motionSwitchObj.AddComponent<SettingSwitch>();
+  GameObject& motionButton = MakeButton(s, motionSwitchObj, "ReduceMotionButton", {360, 492}, {420, 96}, "", &motionSwitch,
+                                        "Toggle", "button_secondary", 34);
+  motionSwitch.caption = motionButton.Child(0)->GetComponent<engine::Text>();
+  MakeButton(s, settCard, "SettingsBackButton", {360, 375}, {260, 80}, "Close", &gm, "OnBackbtn", "button_secondary", 34);
   gm.settpanel = &sett;
 
   // More diamonds: a rewarded video.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "effects/settings.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/store.h"
@@ -16,8 +17,6 @@ using engine::Tweener;
 using engine::Vec3;
 
 namespace {
-
-constexpr const char* kReduceMotionKey = "ReduceMotion";
 
 // A fresh copy of a hidden template, shown under `layer` at `position`.
 GameObject* Spawn(const engine::ObjectRef& templ, const engine::ObjectRef& layer, Vec3 position, engine::Behaviour& by) {
@@ -55,7 +54,7 @@ Vec3 WordMotion::RestOf(GameObject& o) {
 }
 
 void WordMotion::Start() {
-  GetEngine().SetReduceMotion(Store().GetInt(kReduceMotionKey) == 1);
+  settings::Apply(GetEngine());
   lastBalance_ = -1;
 }
 

@@ -199,3 +199,26 @@ TEST_F(MotionTest, AFinishedGridWavesAndEveryBoxComesBackToItsPlace) {
 
 }  // namespace
 }  // namespace journey
+
+namespace journey {
+namespace {
+
+TEST_F(GameTest, TheReduceMotionSwitchIsSavedAppliedAtOnceAndKeptAcrossALaunch) {
+  ToMenu();
+  Tap("SettingsButton");
+  Advance(1.0);
+  auto caption = [&] { return D().Shown("ReduceMotionButton")->Child(0)->GetComponent<engine::Text>()->text; };
+  EXPECT_EQ(caption(), "Reduce motion: off");
+  Tap("ReduceMotionButton");
+  Step();
+  EXPECT_EQ(caption(), "Reduce motion: on");
+  EXPECT_TRUE(E().ReduceMotion());
+  EXPECT_EQ(Store().GetInt("ReduceMotion"), 1);
+  Launch();
+  ToMenu();
+  OpenLevel("BeginnerButton", "BeginnerLevel1");
+  EXPECT_TRUE(E().ReduceMotion()) << "read again when the play screen starts";
+}
+
+}  // namespace
+}  // namespace journey

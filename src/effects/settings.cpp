@@ -1,0 +1,43 @@
+#include "effects/settings.h"
+
+#include <array>
+
+#include "platform/engine.h"
+
+namespace settings {
+
+const Info& Describe(Setting setting) {
+  static const std::array<Info, 4> infos{{
+      {"ReduceMotion", "Reduce motion", "Letters and panels appear without moving"},
+      {"HighContrast", "High contrast", "Stronger colours and borders, easier to read"},
+      {"LargeText", "Large text", "Bigger captions and letters"},
+      {"TapLetters", "Tap letters", "Tap letters one by one instead of dragging"},
+  }};
+  return infos[static_cast<std::size_t>(setting)];
+}
+
+bool IsOn(const engine::KeyValueStore& store, Setting setting) { return store.GetInt(Describe(setting).key) == 1; }
+
+void Set(engine::KeyValueStore& store, Setting setting, bool on) { store.SetInt(Describe(setting).key, on ? 1 : 0); }
+
+void Apply(engine::Engine& engine) { engine.SetReduceMotion(IsOn(engine.Store(), Setting::ReduceMotion)); }
+
+}  // namespace settings
+
+void SettingSwitch::Start() { ShowState(); }
+
+void SettingSwitch::Update() { ShowState(); }
+
+void SettingSwitch::Toggle() {
+  settings::Set(Store(), setting, !settings::IsOn(Store(), setting));
+  settings::Apply(GetEngine());
+  ShowState();
+}
+
+void SettingSwitch::ShowState() {
+  engine::Text* t = caption.Get();
+  if (t == nullptr) return;
+  const std::string want =
+      std::string(settings::Describe(setting).name) + (settings::IsOn(Store(), setting) ? ": on" : ": off");
+  if (t->text != want) t->text = want;
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The player's settings beside the sound switch: store entries (1 on, absent or 0 off) read
+// through this one place, so every screen sees the same values and clearing saved data resets
+// them all. Applying one that the engine carries (Reduce motion) happens here too.
+#include <string>
+
+#include "platform/behaviour.h"
+#include "platform/store.h"
+#include "platform/ui.h"
+
+namespace settings {
+
+enum class Setting { ReduceMotion, HighContrast, LargeText, TapLetters };
+
+struct Info {
+  const char* key;      // the store entry
+  const char* name;     // the switch's caption: "Reduce motion"
+  const char* summary;  // one line on what it does
+};
+const Info& Describe(Setting setting);
+
+bool IsOn(const engine::KeyValueStore& store, Setting setting);
+void Set(engine::KeyValueStore& store, Setting setting, bool on);
+// Hands the engine the settings it carries (Reduce motion), as stored now.
+void Apply(engine::Engine& engine);
+
+}  // namespace settings
+
+// A switch button for one setting: "Reduce motion: off"; a press flips it. The caption follows the
+// store, so it is right again after saved data is cleared.
+class SettingSwitch : public engine::BehaviourOf<SettingSwitch> {
+ public:
+  settings::Setting setting = settings::Setting::ReduceMotion;
+  engine::Ref<engine::Text> caption;
+
+  void Start() override;
+  void Update() override;
+  void Toggle();
+
+  QUILLORY_OPERATIONS(SettingSwitch, {"Toggle", &SettingSwitch::Toggle})
+
+ private:
+  void ShowState();
+};
