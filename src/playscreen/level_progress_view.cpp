@@ -28,16 +28,17 @@ void LevelProgressView::Refresh() {
       continue;
     }
     for (int k = 0; k < buttons->ChildCount(); ++k)
-      if (engine::GameObject* b = buttons->Child(k)) ShowButton(*b, StateOf(k + 1, progress));
+      if (engine::GameObject* b = buttons->Child(k))
+        ShowButton(*b, StateOf(k + 1, progress), list.currentlook ? list.currentlook : currentlook);
   }
 }
 
-void LevelProgressView::ShowButton(engine::GameObject& button, LevelState state) {
+void LevelProgressView::ShowButton(engine::GameObject& button, LevelState state, const engine::SpritePtr& current) {
   const std::pair<const char*, LevelState> marks[] = {
       {"Tick", LevelState::Done}, {"Highlight", LevelState::Current}, {"Lock", LevelState::Locked}};
   for (const auto& [name, shownIn] : marks)
     if (engine::GameObject* mark = button.FindChild(name)) mark->SetActive(state == shownIn);
   const engine::SpritePtr& look =
-      state == LevelState::Done ? donelook : state == LevelState::Current ? currentlook : lockedlook;
+      state == LevelState::Done ? donelook : state == LevelState::Current ? current : lockedlook;
   if (auto* image = button.GetComponent<engine::Image>(); image != nullptr && look) image->sprite = look;
 }

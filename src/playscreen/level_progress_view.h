@@ -21,6 +21,7 @@ class LevelProgressView : public engine::BehaviourOf<LevelProgressView> {
     const playscreen::Category* category = nullptr;
     engine::ObjectRef buttons;
     engine::Ref<engine::Text> count;
+    engine::SpritePtr currentlook;  // the category's own highlight; unset: the shared one
   };
   std::array<List, 3> lists;  // beginner, intermediate, advanced
   engine::SpritePtr donelook, currentlook, lockedlook;
@@ -36,5 +37,5 @@ class LevelProgressView : public engine::BehaviourOf<LevelProgressView> {
   void Refresh();
 
  private:
-  void ShowButton(engine::GameObject& button, LevelState state);
+  void ShowButton(engine::GameObject& button, LevelState state, const engine::SpritePtr& current);
 };

@@ -262,7 +262,7 @@ void BuildLevel(engine::Scene& scene, GameObject& root, const content::LevelDefi
     }
     const float margin = grid.boxSize / 2 + std::max(10.0f, grid.pitch * 0.22f);
     GameObject& board = UiObject(scene, "board", ui, (lo + hi) * 0.5f, hi - lo + Vec2(2 * margin, 2 * margin));
-    board.AddComponent<engine::Image>(theme.Sprite("board"), engine::Color::White()).raycastTarget = false;
+    board.AddComponent<engine::Image>(theme.Sprite("board", built.category), engine::Color::White()).raycastTarget = false;
   }
   // Each answer's shadow lies under its boxes, shown once the answer is found.
   auto& shadows = ui.AddComponent<FoundWordShadows>();
@@ -318,7 +318,7 @@ void BuildLevel(engine::Scene& scene, GameObject& root, const content::LevelDefi
   GameObject& disc = scene.CreateObject("wheel disc", &root);
   disc.GetTransform().SetPosition(Vec3(wheelWorld.x, wheelWorld.y, 1));
   const float discSize = 2 * (PlayLayout::kWheelRadius + PlayLayout::kLetterRadius + 24) / kPixelsPerUnit;
-  disc.AddComponent<engine::SpriteRenderer>(theme.Sprite("wheel"), Vec2(discSize, discSize));
+  disc.AddComponent<engine::SpriteRenderer>(theme.Sprite("wheel", built.category), Vec2(discSize, discSize));
 
   const int n = static_cast<int>(def.letters.size());
   for (int k = 0; k < n; ++k) {

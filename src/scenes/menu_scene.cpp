@@ -188,6 +188,7 @@ void BuildMenuScene(engine::Scene& s) {
   menu.beginnerlvlpanel = &MakeLevelList(s, canvas, menu, levels, lists[0], levels.beginnerlevels);
   menu.intermediatelvlpanel = &MakeLevelList(s, canvas, menu, levels, lists[1], levels.interlevels);
   menu.advancedlvlpanel = &MakeLevelList(s, canvas, menu, levels, lists[2], levels.advancelevels);
+  for (std::size_t i = 0; i < 3; ++i) progress.lists[i].currentlook = Theme::Get().Sprite("button", lists[i].category->name);
   progress.lists[0].buttons = levels.beginnerlevels;
   progress.lists[1].buttons = levels.interlevels;
   progress.lists[2].buttons = levels.advancelevels;

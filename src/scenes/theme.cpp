@@ -409,6 +409,37 @@ engine::SpritePtr Theme::Sprite(const std::string& name) {
   return s;
 }
 
+Theme::Accent Theme::CategoryAccent(const std::string& category) const {
+  // Dawn's warm orange, day's sunny yellow, night's violet (green stays the mark of a level done).
+  if (category == "intermediate") return {Color::Rgb(250, 214, 72), Color::Rgb(204, 150, 22)};
+  if (category == "advanced") return {Color::Rgb(176, 150, 255), Color::Rgb(106, 80, 210)};
+  return {palette_.accent, palette_.accentDark};
+}
+
+engine::SpritePtr Theme::Sprite(const std::string& name, const std::string& category) {
+  if (category != "intermediate" && category != "advanced") return Sprite(name);
+  const std::string key = name + "@" + category;
+  {
+    std::lock_guard lock(mutex_);
+    if (auto it = sprites_.find(key); it != sprites_.end()) return it->second;
+  }
+  auto s = MakeAccented(key, CategoryAccent(category));
+  if (s == nullptr) return Sprite(name);
+  std::lock_guard lock(mutex_);
+  sprites_[key] = s;
+  return s;
+}
+
+engine::SpritePtr Theme::MakeAccented(const std::string& key, const Accent& a) {
+  const std::string name = key.substr(0, key.find('@'));
+  if (name == "board")
+    return RoundedBox(key, 96, 30, a.light.WithAlpha(0.10f), a.light.WithAlpha(0.05f), a.light.WithAlpha(0.30f), 2);
+  if (name == "wheel")
+    return Disc(key, 256, Color{1, 1, 1, 0.16f}, Color{1, 1, 1, 0.10f}, a.light.WithAlpha(0.55f), 4);
+  if (name == "button") return RaisedBox(key, 96, 30, a.light, a.dark, Mix(a.dark, Color::Black(), 0.2f), 2);
+  return nullptr;
+}
+
 engine::SpritePtr Theme::Make(const std::string& name) {
   const Palette& p = palette_;
   const Color white = Color::White();

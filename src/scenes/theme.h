@@ -35,6 +35,14 @@ class Theme {
 
   // A named sprite; an unknown name logs one line and gets a plain white square of that name.
   engine::SpritePtr Sprite(const std::string& name);
+  // The sprite in a category's own accent ("board", "wheel", "button" for "intermediate"); an
+  // unknown category gets the game's own look.
+  engine::SpritePtr Sprite(const std::string& name, const std::string& category);
+  // A category's accent, and the darker shade its buttons' lower edge takes.
+  struct Accent {
+    engine::Color light, dark;
+  };
+  Accent CategoryAccent(const std::string& category) const;
   // A named sound: "click", "wordclick", "buzzer", "boxfill", "levelcomplete", "music".
   engine::AudioClipPtr Clip(const std::string& name);
   const Palette& Colors() const { return palette_; }
@@ -48,6 +56,7 @@ class Theme {
  private:
   Theme() = default;
   engine::SpritePtr Make(const std::string& name);
+  engine::SpritePtr MakeAccented(const std::string& name, const Accent& accent);
   engine::AudioClipPtr MakeClip(const std::string& name);
   Palette palette_;
   std::mutex mutex_;
