@@ -18,8 +18,9 @@ class LevelProgressViewTest : public GameTest {
     engine::GameObject* o = E().Find("LevelProgressView");
     return o != nullptr ? o->GetComponent<LevelProgressView>() : nullptr;
   }
-  // What a level button shows: the one mark that is on and its look; "?" for anything else.
-  std::string Look(engine::GameObject& button) {
+  // What a level button shows: the one mark that is on and its look (the next level's in its
+  // category's accent); "?" for anything else.
+  std::string Look(engine::GameObject& button, const std::string& category) {
     std::string marks;
     for (const char* name : {"Tick", "Highlight", "Lock"})
       if (engine::GameObject* m = button.FindChild(name); m != nullptr && m->ActiveSelf()) marks += name;
@@ -27,7 +28,7 @@ class LevelProgressViewTest : public GameTest {
     scenes::Theme& theme = scenes::Theme::Get();
     const std::string sprite = image == nullptr                                 ? "?"
                                : image->sprite == theme.Sprite("button_done")   ? "done"
-                               : image->sprite == theme.Sprite("button")        ? "current"
+                               : image->sprite == theme.Sprite("button", category) ? "current"
                                : image->sprite == theme.Sprite("button_locked") ? "locked"
                                                                                 : "?";
     return marks + "/" + sprite;
@@ -79,7 +80,7 @@ TEST_F(LevelProgressViewTest, EachCategoryCountsItsDoneLevelsAndEachButtonShowsD
         const std::string want = level <= c.done[i]       ? "Tick/done"
                                  : level == c.current[i] ? "Highlight/current"
                                                          : "Lock/locked";
-        EXPECT_EQ(Look(b), want) << "level " << level;
+        EXPECT_EQ(Look(b, list.category->name), want) << "level " << level;
         // Done and current are exactly the usable buttons.
         EXPECT_EQ(b.GetComponent<engine::Button>()->interactable, want != "Lock/locked") << "level " << level;
       }
