@@ -178,6 +178,7 @@ struct Inflection {
   std::string base;
   std::size_t part;
   std::string label;
+  bool irregular = false;  // from WordNet's exception lists (ran, mice), not a regular ending
 };
 
 // Inflected forms a player spells, with the base they come from (WordNet's own rules, in short).
@@ -187,7 +188,7 @@ std::vector<Inflection> Bases(const WordNet& wn, const std::string& word) {
   const char* labels[] = {"Plural of ", pastForm ? "Past of " : "Form of ", "Form of ", "Form of "};
   for (std::size_t p = 0; p < kParts.size(); ++p) {
     auto [first, last] = wn.exceptions[p].equal_range(word);
-    for (auto it = first; it != last; ++it) out.push_back({it->second, p, labels[p]});
+    for (auto it = first; it != last; ++it) out.push_back({it->second, p, labels[p], true});
   }
   auto ends = [&](const std::string& s) { return word.size() > s.size() + 1 && word.ends_with(s); };
   auto stem = [&](std::size_t cut, const std::string& add) { return word.substr(0, word.size() - cut) + add; };
@@ -282,24 +283,47 @@ int main(int argc, char** argv) {
     std::optional<Sense> sense;
     if (auto choice = chosen.find(word); choice != chosen.end()) sense = ChosenSense(wn, word, choice->second);
     if (!sense) {
-      // A form players know as an inflection (found, felt) reads as one where its base is far
-      // more used than the word WordNet also lists under that spelling; a base must itself be an
-      // accepted word (was is not the plural of "wa"). The game's own line wins over both.
+      // A form players know as an irregular inflection (found, felt, saw) reads as one where its
+      // base is far more used than the word WordNet also lists under that spelling; a regular
+      // ending (outer, panes) never hides a word of its own. Within a part of speech the longest
+      // accepted base is the form's own (panes: pane, not pan; cuter: cute, not cut); across parts
+      // the more used base wins (does: do, not doe). A base must itself be an accepted word (was is
+      // not the plural of "wa"). The game's own line wins over all of them.
       const int ownUses = TaggedUses(wn, word);
       std::optional<Sense> inflected;
+      bool irregular = false;
       int bestUses = -1;
-      if (!own.count(word))
-        for (const auto& inflection : Bases(wn, word)) {
+      if (!own.count(word)) {
+        const std::vector<Inflection> bases = Bases(wn, word);
+        std::array<const Inflection*, 4> longest{};
+        for (const auto& inflection : bases) {
           if (!accepted.count(inflection.base) || noMeaning.count(inflection.base)) continue;
-          const auto found = wn.tagged.find(inflection.base + "%" + kParts[inflection.part].senseType);
+          // The base must be that part of speech in WordNet (does: the verb do, not a verb "doe").
+          if (auto it = wn.index.find(inflection.base); it == wn.index.end() || it->second[inflection.part].empty())
+            continue;
+          const Inflection*& best = longest[inflection.part];
+          if (best == nullptr || (inflection.irregular && !best->irregular) ||
+              (inflection.irregular == best->irregular && inflection.base.size() > best->base.size()))
+            best = &inflection;
+        }
+        for (const Inflection* inflection : longest) {
+          if (inflection == nullptr) continue;
+          const auto found = wn.tagged.find(inflection->base + "%" + kParts[inflection->part].senseType);
           const int uses = found == wn.tagged.end() ? 0 : found->second;
           if (uses <= bestUses) continue;
-          if (auto base = BestSense(wn, inflection.base, inflection.part)) {
-            inflected = Sense{base->pos, inflection.label + inflection.base + ": " + base->gloss};
+          std::optional<Sense> base;
+          if (auto choice = chosen.find(inflection->base);
+              choice != chosen.end() && choice->second.first == kParts[inflection->part].name)
+            base = ChosenSense(wn, inflection->base, choice->second);
+          if (!base) base = BestSense(wn, inflection->base, inflection->part);
+          if (base) {
+            inflected = Sense{base->pos, inflection->label + inflection->base + ": " + base->gloss};
+            irregular = inflection->irregular;
             bestUses = uses;
           }
         }
-      const bool preferInflection = inflected && bestUses >= 5 && bestUses > 2 * ownUses;
+      }
+      const bool preferInflection = inflected && irregular && bestUses >= 5 && bestUses > 2 * ownUses;
       if (!preferInflection && !own.count(word)) sense = BestSense(wn, word);
       if (!sense && !own.count(word)) sense = inflected;
     }
