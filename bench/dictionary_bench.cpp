@@ -120,24 +120,21 @@ void BM_OneEvaluationLookup(benchmark::State& state, const char* spelled) {
   }
 }
 
-// The game's evaluation on a folder: a service per release, the spelled word read from the word
-// play's source, every row read, the service released. Half the words present, half absent.
+// The game's evaluation on a folder: a service per release, the spelled word passed to the
+// lookup, every row read, the service released. Half the words present, half absent.
 void GameEvaluation(benchmark::State& state, engine::FileSystem& files, const char* figure) {
   auto& s = Shared();
   engine::LogCapture quiet;
-  std::string current;
-  DataService::CurrentWordSource = [&current] { return current; };
   bench::Samples samples;
   std::size_t i = 0, found = 0;
   for (auto _ : state) {
-    current = s.spelled[i++ % s.spelled.size()];
+    const std::string& current = s.spelled[i++ % s.spelled.size()];
     bench::TimeOne(samples, [&] {
       DataService service("ab.db", files);
-      for (const auto& row : service.GetWords()) found += row.field1().empty() ? 0 : 1;
+      for (const auto& row : service.GetWords(current)) found += row.field1().empty() ? 0 : 1;
     });
     quiet.Clear();
   }
-  DataService::CurrentWordSource = nullptr;
   benchmark::DoNotOptimize(found);
   bench::PercentileCounters(state, samples);
   state.counters["found_share"] = static_cast<double>(found) / static_cast<double>(std::max<std::size_t>(i, 1));
@@ -208,9 +205,9 @@ void BM_WordEvaluation_BareOpenQueryClose(benchmark::State& state) {
   bench::Keep("bare_p99", samples.Percentile(99));
 }
 
-// What an evaluation would cost if the placed copy were checked on the connection the service
-// keeps (header and size read, then the words table probed on the same connection, then the
-// lookup): the proposed shape of the game's lookup, as a reference beside it.
+// The game's check-then-look-up shape written against SQLite's C API (header and size read, the
+// words table probed on the connection that then runs the lookup): the floor the service's own
+// overhead is measured against.
 void BM_WordEvaluation_CheckOnKeptConnection(benchmark::State& state) {
   auto& s = Shared();
   bench::Samples samples;

@@ -100,13 +100,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string key = LowerAscii(spelled);
 
   engine::LogCapture capture;
-  DataService::CurrentWordSource = [&spelled] { return spelled; };
   {
-    // As a release does it: a fresh service, the spelled word read from the word play, every row read.
+    // As a release does it: a fresh service, the spelled word passed to the lookup, every row read.
     DataService service("ab.db", *setup.files);
     if (!service.IsOpen()) Broken("the placed dictionary did not open");
     int rows = 0;
-    for (const auto& row : service.GetWords()) {
+    for (const auto& row : service.GetWords(spelled)) {
       if (LowerAscii(row.field1()) != key) Broken("a row \"" + row.field1() + "\" that does not match the spelled word");
       ++rows;
     }
@@ -120,7 +119,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (meanings != Expected(setup.meaningIndex, key)) Broken("tbl_meaning gave a wrong row count");
   }
-  DataService::CurrentWordSource = nullptr;
 
   // The lookup logs the lower-cased word, and the copy is never judged broken and replaced.
   if (capture.Count("Database", true) != 0) Broken("a lookup touched the placed copy: " + capture.Texts().front());

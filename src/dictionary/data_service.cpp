@@ -13,8 +13,6 @@
 
 #include "platform/log.h"
 
-std::function<std::string()> DataService::CurrentWordSource;
-
 namespace {
 
 // What the 100-byte header of an SQLite file says about it.
@@ -193,18 +191,12 @@ void DataService::OpenPackagedInMemory(const std::string& name, const engine::By
     engine::Log::Warning("Database " + name + " cannot be placed in the data folder; words are looked up in the game's packaged copy in memory");
 }
 
-std::string DataService::SpelledWord() const { return CurrentWordSource ? CurrentWordSource() : std::string(); }
-
-engine::RecordQuery<words> DataService::GetWords() { return GetWords(SpelledWord()); }
-
 engine::RecordQuery<words> DataService::GetWords(std::string_view spelled) {
   std::string q = LowerAscii(spelled);
   engine::Log::Info(q);
   return engine::RecordQuery<words>(_connection, "SELECT * FROM words WHERE lower(field1) = ?1", {std::move(q)},
                                     &words::Columns());
 }
-
-engine::RecordQuery<tbl_meaning> DataService::GetAllWords() { return GetAllWords(SpelledWord()); }
 
 engine::RecordQuery<tbl_meaning> DataService::GetAllWords(std::string_view spelled) {
   std::string q = LowerAscii(spelled);

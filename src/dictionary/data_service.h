@@ -3,7 +3,6 @@
 // (copying the packaged one when the copy is missing, unreadable or from another game version)
 // and looks spelled words up in it. When the copy cannot be written (an unusable data folder, a
 // full disk) the word is looked up in the packaged bytes held read-only in memory instead. One service lives for one evaluation of a word.
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,12 +15,9 @@ class DataService {
  public:
   DataService(std::string DatabaseName, engine::FileSystem& files);
 
-  // Rows of words whose field1, lower-cased, equals the spelled word lower-cased. The spelled
-  // word comes from CurrentWordSource (the live word-play controller's current word).
-  engine::RecordQuery<words> GetWords();
+  // Rows of words whose field1, lower-cased, equals the spelled word lower-cased.
   engine::RecordQuery<words> GetWords(std::string_view spelled);
   // Rows of tbl_meaning whose word equals the spelled word lower-cased (compared as stored).
-  engine::RecordQuery<tbl_meaning> GetAllWords();
   engine::RecordQuery<tbl_meaning> GetAllWords(std::string_view spelled);
   // Every row of dic_words.
   engine::RecordQuery<dic_words> GetDicWords();
@@ -29,8 +25,6 @@ class DataService {
   // installed dictionary predates the table.
   engine::RecordQuery<word_meanings> GetMeaning(std::string_view word);
 
-  // Where the no-argument lookups read the spelled word; the word play sets it. Unset reads "".
-  static std::function<std::string()> CurrentWordSource;
   // Forgets the packaged databases' versions learnt by earlier services (they are read once per
   // run, since the package does not change while the game runs) and whether the in-memory
   // fallback was announced this run; for tests that swap packages or start a fresh run.
@@ -44,7 +38,6 @@ class DataService {
   void PlaceDatabase(const std::string& name);
   // The fallback when the copy cannot be written: the packaged bytes, read-only in memory.
   void OpenPackagedInMemory(const std::string& name, const engine::Bytes& packaged);
-  std::string SpelledWord() const;
 
   engine::FileSystem& files_;
   std::string path_;

@@ -60,6 +60,11 @@ void Rigidbody2D::MovePosition(Vec2 p) {
   pathEnd_ = Vec2(t.Position());
 }
 
+void Rigidbody2D::SweepTo(Vec2 p) {
+  MovePosition(p);
+  Owner().GetScene().GetEngine().GetPhysics().Step();
+}
+
 BoxCollider::Bounds BoxCollider::WorldBounds() const {
   const Vec3 c = GetTransform().TransformPoint(center);
   const Vec3 s = GetTransform().LossyScale();

@@ -39,6 +39,9 @@ class Rigidbody2D : public ComponentOf<Rigidbody2D> {
  public:
   bool isKinematic = true;
   void MovePosition(Vec2 p);
+  // MovePosition, then the contact step at once instead of at the next frame's: whatever the path
+  // crosses is reported before the caller goes on (a release must not lose the last letter).
+  void SweepTo(Vec2 p);
 
  private:
   friend class Physics;

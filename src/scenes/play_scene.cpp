@@ -199,7 +199,7 @@ void BuildPlayScene(engine::Scene& s) {
   Slid(MakeCard(s, extra, {360, 660}, {620, 800}, "Bonus words"));
   GameObject& list = Slid(MakeLabel(s, extra, "List", {360, 710}, {520, 440}, "", 34, p.panelText));
   list.GetComponent<engine::Text>()->valign = engine::TextVAlign::Top;
-  Slid(MakeLabel(s, extra, "Note", {360, 445}, {540, 40}, "Real words that are not answers", 24,
+  Slid(MakeLabel(s, extra, "Note", {360, 445}, {540, 40}, "Every word you found", 24,
                  engine::Color::Rgb(104, 108, 134)));
   Slid(MakeButton(s, extra, "ExtraWordsBackButton", {360, 355}, {300, 90}, "Close", &gm, "OnBackbtn", "button", 38));
   extra.AddComponent<ExtraWordsView>().list = list.GetComponent<engine::Text>();

@@ -103,12 +103,8 @@ void ClickControl::OnDown() {
 void ClickControl::OnUp() {
   // A press already ended (by a focus change) is not ended a second time by its release.
   if (!check) return;
-  // The marker trails the finger by one physics step: sweep its last stretch now, so a letter
-  // reached in the final frame still joins the word before the marker is parked.
-  if (MouseDrag* m = MouseDrag::instance.Get()) {
-    m->OnMouseDrag();
-    GetEngine().GetPhysics().Step();
-  }
+  // Before the marker is parked: a letter reached in the final frame still joins the word.
+  if (MouseDrag* m = MouseDrag::instance.Get()) m->SweepToFinger();
   isroped1 = isroped2 = isroped3 = isroped4 = isroped5 = isroped6 = false;
   once = false;
   check = false;

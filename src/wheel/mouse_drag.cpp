@@ -22,3 +22,13 @@ void MouseDrag::OnMouseDrag() {
     GetTransform().SetPosition(*finger);
   }
 }
+
+void MouseDrag::SweepToFinger() {
+  auto finger = wheel::Finger(*this, distance);
+  if (!finger) return;
+  if (engine::Rigidbody2D* body = Owner().GetComponent<engine::Rigidbody2D>()) {
+    body->SweepTo(engine::Vec2(finger->x, finger->y));
+  } else {
+    GetTransform().SetPosition(*finger);  // without a body the marker touches nothing
+  }
+}

@@ -12,6 +12,9 @@ class MouseDrag : public engine::BehaviourOf<MouseDrag> {
   // Moves the marker to the finger at depth `distance`. While a press is in progress the move is a
   // swept path (so a fast drag meets the letters in the order it crosses them); otherwise a jump.
   void OnMouseDrag() override;
+  // Sweeps the marker to the finger and reports the letters on the way now: the marker trails the
+  // finger by one contact step, and a release must still count a letter reached in its last frame.
+  void SweepToFinger();
 
  private:
   float distance = 100;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <sstream>
 
 #include "dictionary/data_service.h"
 #include "platform/engine.h"
@@ -47,11 +46,6 @@ void CharObject::Start() {
   instance = this;
   if (engine::GameObject* o = FindWithTag("buzzersnd")) buzzersnd = o->GetComponent<engine::AudioSource>();
   if (!buzzersnd) engine::Log::Warning("word play: no buzzer sound tagged buzzersnd");
-  // The dictionary reads the spelled word from the running word play.
-  DataService::CurrentWordSource = [] {
-    CharObject* c = CharObject::instance.Get();
-    return c != nullptr ? c->currentword : std::string();
-  };
 }
 
 void CharObject::Update() {
@@ -82,7 +76,7 @@ void CharObject::Update() {
   {
     DataService service("ab.db", GetEngine().Files());
     if (service.IsOpen()) {
-      ToConsole(service.GetWords());
+      ToConsole(service.GetWords(currentword));
     } else {
       engine::Log::Error("the dictionary ab.db cannot be opened; " + currentword + " counts as not found");
     }
@@ -90,7 +84,8 @@ void CharObject::Update() {
 
   engine::Text* debug = DebugText.Get();
   if (debug == nullptr || debug->text.empty()) {
-    // Every rejected word is told apart from a missed swipe; `notcorrect` no longer gates it.
+    // A word the dictionary does not hold gets the same feedback as a missed swipe, so the player
+    // learns it was heard and refused.
     NotCorrectFeedback();
     notcorrect = false;
     cc->checkonup = false;
@@ -116,7 +111,12 @@ void CharObject::ToConsole(const std::string& msg) {
     engine::Log::Info("txt: \n" + u + w + std::to_string(length));
   }
   notcorrect = true;
-  if (length < 2 || length > 5) return;
+  if (length < 2) return;
+  // No slot group holds more than five letters, so a longer word can only be an extra word.
+  if (length > kLongestSlot) {
+    if (c == u) EnterExtraWord(c);
+    return;
+  }
 
   auto slots = Slots();
   for (const Slot& slot : slots)
@@ -162,22 +162,20 @@ void CharObject::FillSlot(const Slot& slot) {
 }
 
 bool CharObject::IsListed(const std::string& word) const {
-  // A listed line reads " <n>:<word>"; membership is by the whole word after the colon.
-  engine::Text* list = extrawordtxt.Get();
-  if (list == nullptr) return false;
-  std::istringstream lines(list->text);
-  std::string line;
-  while (std::getline(lines, line)) {
-    const size_t colon = line.find(':');
-    if (colon != std::string::npos && line.substr(colon + 1) == word) return true;
-  }
-  return false;
+  return std::find(extrawords.begin(), extrawords.end(), word) != extrawords.end();
+}
+
+std::string CharObject::ExtraWordsText(const std::vector<std::string>& words) {
+  std::string text;
+  for (size_t i = 0; i < words.size(); ++i) text += "\n " + std::to_string(i + 1) + ":" + words[i];
+  return text;
 }
 
 void CharObject::EnterExtraWord(const std::string& word) {
   if (IsListed(word)) {
     alreadyhere = true;
   } else {
+    extrawords.push_back(word);
     extrawordcnt += 1;
     extrawordscntref += 1;
     if (WordMotion* m = motion.Get()) {
@@ -187,7 +185,7 @@ void CharObject::EnterExtraWord(const std::string& word) {
       m->BonusWordFlies(spelledword, word, extrawordcnt, !answer);
     }
     if (engine::Text* list = extrawordtxt.Get()) {
-      list->text += "\n " + std::to_string(extrawordcnt) + ":" + word;
+      list->text = ExtraWordsText(extrawords);
     } else {
       engine::Log::Warning("word play: no extra-word list to show " + word);
     }

@@ -40,7 +40,7 @@ class CharObject : public engine::BehaviourOf<CharObject> {
   std::vector<std::string> selectedletter;  // one entry per wheel letter, written by index
   std::int32_t letternum = 0;               // next entry of selectedletter to write
   engine::Ref<engine::Text> DebugText;      // result of the last lookup
-  std::vector<std::string> extrawords;
+  std::vector<std::string> extrawords;  // the level's listed extra words, in the order found
   std::int32_t hint = 0;
   bool hinted = false;
   std::int32_t extrawordcnt = 0;
@@ -82,6 +82,10 @@ class CharObject : public engine::BehaviourOf<CharObject> {
 
   static constexpr const char* kNotCorrectMessage = "Please match exact letters to complete the word!";
   static constexpr int kHintCost = 60;
+  static constexpr int kLongestSlot = 5;  // letters of the longest slot group
+
+  // The extra-word list's label text for these words: a line " <n>:<word>" for each.
+  static std::string ExtraWordsText(const std::vector<std::string>& words);
 
  private:
   void NotCorrectFeedback();

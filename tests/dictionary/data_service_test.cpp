@@ -54,20 +54,15 @@ TEST_F(DictionaryTest, LookupsIgnoreLetterCaseOnBothSidesAndYieldEveryMatchingRo
   EXPECT_EQ(rows[0].ToString(), "Bird");
 }
 
-TEST_F(DictionaryTest, TheNoArgumentLookupReadsTheSpelledWordFromTheWordPlay) {
+TEST_F(DictionaryTest, TheMeaningsTableIsComparedAsStored) {
   dicttest::MakeDictionary(Packaged(), {"tea"}, 1, {"tea", "TEA"});
   DataService service("ab.db", *files);
-  DataService::CurrentWordSource = [] { return std::string("TEA"); };
   log.Clear();
-  EXPECT_EQ(service.GetWords().ToList().size(), 1u);
-  // tbl_meaning's column is compared as stored: only the lower-case row matches.
-  auto meanings = service.GetAllWords().ToList();
+  // The spelled word is lower-cased; tbl_meaning's column is not, so only the lower-case row matches.
+  auto meanings = service.GetAllWords("TEA").ToList();
   ASSERT_EQ(meanings.size(), 1u);
   EXPECT_EQ(meanings[0].word(), "tea");
-  EXPECT_EQ(log.Texts(), (Texts{"tea", "tea"}));
-  // With no source set the spelled word counts as empty.
-  DataService::CurrentWordSource = nullptr;
-  EXPECT_TRUE(service.GetWords().ToList().empty());
+  EXPECT_EQ(log.Texts(), (Texts{"tea"}));
 }
 
 TEST_F(DictionaryTest, TheQueryIsLazyAndStaysSafeToReadAfterTheServiceIsGone) {
@@ -102,6 +97,9 @@ TEST_F(DictionaryTest, ACopyThatIsNotAReadableDictionaryIsReplaced) {
   };
   const Case cases[] = {
       {"truncated", [&] { dicttest::WriteBytes(Installed(), engine::Bytes(good.begin(), good.begin() + good.size() / 2)); }},
+      // Cut inside its last page: the database engine counts the part page as a page and opens the
+      // copy, so only the header's page count tells it is short.
+      {"cut inside its last page", [&] { dicttest::WriteBytes(Installed(), engine::Bytes(good.begin(), good.end() - 100)); }},
       {"not a database", [&] { dicttest::WriteBytes(Installed(), engine::Bytes(5000, 'x')); }},
       {"empty file", [&] { dicttest::WriteBytes(Installed(), {}); }},
       {"no words table",

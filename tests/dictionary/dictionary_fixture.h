@@ -65,7 +65,6 @@ class DictionaryTest : public ::testing::Test {
   void SetUp() override {
     engine::Log::SetEcho(false);
     DataService::ForgetPackagedVersions();
-    DataService::CurrentWordSource = nullptr;
     root = TempFolder();
     assets = root + "/assets";
     data = root + "/data";
@@ -73,7 +72,6 @@ class DictionaryTest : public ::testing::Test {
     files = std::make_unique<engine::FolderFileSystem>(assets, data);
   }
   void TearDown() override {
-    DataService::CurrentWordSource = nullptr;
     DataService::ForgetPackagedVersions();
   }
   std::string Packaged() const { return assets + "/ab.db"; }

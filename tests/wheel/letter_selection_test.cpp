@@ -86,6 +86,17 @@ TEST_F(LetterSelection, TheReleaseRemovesTheLinksParksTheMarkerAndHandsTheWordOv
   EXPECT_EQ(Word().currentword, WheelLabels().substr(0, 3));  // the parked marker touches nothing
 }
 
+TEST_F(LetterSelection, AReleaseAwayFromTheLastMoveStillCountsTheLetterUnderIt) {
+  // The finger lifts on the third letter in the same frame it gets there: the release sweeps the
+  // marker there before the word is handed over.
+  HoldAround(2);
+  platform->PointerUp(LetterSpots()[2]);
+  platform->Step();
+  EXPECT_EQ(Word().currentword, WheelLabels().substr(0, 3));
+  EXPECT_EQ(Word().wordlength, 3);
+  EXPECT_EQ(Named("Rigidbody2D")->GetTransform().Position(), Vec3(-0.4f, 20.6f, 90.04f));
+}
+
 TEST_F(LetterSelection, SlidingBackOverASelectedLetterAddsNothing) {
   const auto spots = LetterSpots();
   platform->Drag({spots[0], spots[1], spots[0], spots[1], spots[2]}, 4);

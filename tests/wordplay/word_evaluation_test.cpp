@@ -78,6 +78,42 @@ TEST_F(WordEvaluation, AWordInsideALongerListedWordIsADifferentWordAndIsListed) 
   EXPECT_EQ(Word().extrawordcnt, 3);
 }
 
+// Wheel S T R E A M: STREAM is a dictionary word longer than any slot group.
+content::LevelDefinition StreamLevel() {
+  content::LevelDefinition d;
+  d.number = 1;
+  d.letters = {"S", "T", "R", "E", "A", "M"};
+  d.cols = 4;
+  d.rows = 1;
+  d.answers = {{"STAR", 9, {{0, 0}, {1, 0}, {2, 0}, {3, 0}}}};
+  return d;
+}
+
+TEST_F(WordEvaluation, AWordLongerThanEverySlotIsListedAndAnnouncedLikeAnyExtraWord) {
+  StartLevel({StreamLevel()});
+  engine::GameObject& anim = platform->GetEngine().ActiveScene()->CreateObject("announcement");
+  Manager().extrawordanimtxt = &anim.AddComponent<engine::Text>();
+  anim.SetActive(false);
+
+  Spell("STREAM");
+  EXPECT_EQ(Word().extrawordtxt->text, "\n 1:STREAM");
+  EXPECT_EQ(Word().extrawordcnt, 1);
+  EXPECT_TRUE(anim.ActiveSelf());
+  EXPECT_EQ(Manager().extrawordanimtxt->text, "STREAM");
+  EXPECT_EQ(platform->CountSounds("buzzer"), 0);
+
+  // Found again it is not listed twice; a six-letter non-word is refused as any other.
+  Spell("STREAM");
+  Spell("TREAMS");
+  EXPECT_EQ(Word().extrawordtxt->text, "\n 1:STREAM");
+  EXPECT_TRUE(Word().alreadyhere);
+  EXPECT_EQ(platform->CountSounds("buzzer"), 1);
+  // A shorter word keeps the slot groups' rule: the answer fills its boxes and is listed too.
+  Spell("STAR");
+  EXPECT_EQ(SlotText(9), "STAR");
+  EXPECT_EQ(Word().extrawordtxt->text, "\n 1:STREAM\n 2:STAR");
+}
+
 struct FeedbackCase {
   const char* name;
   std::vector<std::string> words;  // spelled in turn; "" is a press between letters
