@@ -15,6 +15,7 @@
 #include "platform/log.h"
 #include "platform/scene.h"
 #include "playscreen/levels_handler.h"
+#include "scenes/game_driver.h"
 #include "scenes/game_scenes.h"
 #include "scenes/level_content.h"
 
@@ -64,9 +65,10 @@ int Segments(engine::Engine& e) {
   return n;
 }
 
-std::vector<Vec2> WheelLetters(engine::Engine& e) {
+// The wheel's letters on screen, as the game driver finds them.
+std::vector<Vec2> WheelLetters(engine::headless::HeadlessPlatform& p) {
   std::vector<Vec2> out;
-  for (engine::GameObject* letter : e.FindAllWithTag("buttons")) out.push_back(scenes::ScreenOf(*letter));
+  for (const auto& letter : scenes::GameDriver(p).WheelLetters()) out.push_back(letter.at);
   return out;
 }
 
@@ -113,7 +115,7 @@ void BM_PlayFrame_Idle(benchmark::State& state) {
 // lifts (the release and the word's evaluation are timed apart) and presses again.
 void BM_PlayFrame_Drag(benchmark::State& state) {
   auto p = PlayScene("frame-drag");
-  const std::vector<Vec2> letters = WheelLetters(p->GetEngine());
+  const std::vector<Vec2> letters = WheelLetters(*p);
   if (letters.size() < 2) {
     state.SkipWithError("the shown level has no wheel letters");
     return;

@@ -11,6 +11,7 @@
 #include "platform/log.h"
 #include "platform/sdl/sdl_platform.h"
 #include "playscreen/levels_handler.h"
+#include "scenes/game_driver.h"
 #include "scenes/game_scenes.h"
 #include "scenes/level_content.h"
 
@@ -46,14 +47,14 @@ void RenderPlayScreen(benchmark::State& state, bool dragging) {
   p->Advance(2.0);  // the entry fades are over; the glyph cache is warm
   if (dragging) {
     // Two letters linked and the live segment out to the finger: segments and joints drawn too.
-    auto letters = e.FindAllWithTag("buttons");
+    const auto letters = scenes::GameDriver(e, p->Gestures(), 1.0 / 60.0).WheelLetters();
     if (letters.size() < 2) {
       state.SkipWithError("no wheel letters");
       return;
     }
-    p->PointerDown(scenes::ScreenOf(*letters[0]));
+    p->PointerDown(letters[0].at);
     p->Step(2);
-    p->PointerMove(scenes::ScreenOf(*letters[1]));
+    p->PointerMove(letters[1].at);
     p->Step(4);
     p->PointerMove({360, 500});
     p->Step(2);

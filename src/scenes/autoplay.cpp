@@ -1,6 +1,6 @@
 #include "scenes/autoplay.h"
 
-#include <cctype>
+#include <algorithm>
 #include <iomanip>
 #include <ostream>
 #include <sstream>
@@ -9,6 +9,7 @@
 #include "platform/store.h"
 #include "platform/ui.h"
 #include "playscreen/categories.h"
+#include "scenes/game_driver.h"
 #include "scenes/game_scenes.h"
 #include "scenes/level_content.h"
 #include "scenes/level_file.h"
@@ -16,82 +17,6 @@
 #include "scenes/play_scene.h"
 
 namespace scenes {
-
-// ------------------------------------------------------------------ driver
-
-engine::GameObject* GameDriver::Shown(const std::string& name) const { return p_.GetEngine().Find(name); }
-
-bool GameDriver::ScreenCentre(const std::string& name, engine::Vec2& out) const {
-  engine::GameObject* o = Shown(name);
-  auto* rect = o != nullptr ? o->GetComponent<engine::UIRect>() : nullptr;
-  if (rect == nullptr) return false;
-  const auto box = rect->ScreenBox();
-  out = box.min + box.size * 0.5f;
-  return true;
-}
-
-bool GameDriver::Tap(const std::string& name) {
-  engine::GameObject* o = Shown(name);
-  if (o == nullptr) {
-    error_ = "\"" + name + "\" is not on screen";
-    return false;
-  }
-  auto* button = o->GetComponent<engine::Button>();
-  if (button == nullptr || !button->interactable) {
-    error_ = "\"" + name + "\" cannot be pressed";
-    return false;
-  }
-  engine::Vec2 at;
-  if (!ScreenCentre(name, at)) {
-    error_ = "\"" + name + "\" has no place on screen";
-    return false;
-  }
-  p_.Tap(at);
-  return true;
-}
-
-bool GameDriver::Spell(const std::string& word, int settleFrames) {
-  std::vector<engine::GameObject*> letters = p_.GetEngine().FindAllWithTag("buttons");
-  std::vector<bool> used(letters.size(), false);
-  const engine::Vec2 centre(PlayLayout::kWheelCentreX, PlayLayout::kWheelCentreY);
-  std::vector<engine::Vec2> path;
-  for (char c : word) {
-    const char want = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    bool found = false;
-    for (size_t i = 0; i < letters.size() && !found; ++i) {
-      if (used[i] || letters[i]->ChildCount() == 0) continue;
-      const auto* label = letters[i]->Children()[0]->GetComponent<engine::Text>();
-      if (label == nullptr || label->text.size() != 1 ||
-          std::toupper(static_cast<unsigned char>(label->text[0])) != want)
-        continue;
-      used[i] = true;
-      found = true;
-      if (!path.empty()) path.push_back(centre);
-      path.push_back(ScreenOf(*letters[i]));
-    }
-    if (!found) {
-      error_ = std::string("the wheel has no free letter ") + want + " for " + word;
-      return false;
-    }
-  }
-  p_.Drag(path, framesPerLeg_);
-  p_.Step(settleFrames);
-  return true;
-}
-
-bool GameDriver::WaitUntil(const std::function<bool()>& condition, double maxSeconds) {
-  const int frames = p_.FramesIn(maxSeconds);
-  for (int i = 0; i < frames; ++i) {
-    if (condition()) return true;
-    p_.Step();
-  }
-  return condition();
-}
-
-int GameDriver::ActiveSceneNumber() const {
-  const engine::Scene* s = p_.GetEngine().ActiveScene();
-  return s != nullptr ? s->Number() : -1;
-}
 
 // ------------------------------------------------------------------ the run
 
@@ -168,15 +93,11 @@ int RunHeadlessAutoplay(const AutoplayOptions& options, std::ostream& out, Autop
       p.Step(2);  // the level's behaviours start
       const double startedAt = e.Time().GameTime();
       const int diamondsBefore = e.Store().GetInt("Diamonds");
-      int spelled = 0;
-      for (const auto& answer : level.answers) {
-        if (!d.Spell(answer.word)) break;
-        ++spelled;
-      }
+      const int spelled = d.PlayLevel();
       const bool done = d.WaitUntil(
           [&] { return d.IsShown("CompletePanel") && e.Store().GetInt("Diamonds") >= diamondsBefore + 30; }, 8);
       std::ostringstream line;
-      line << run.category->name << ' ' << level.number << ": " << spelled << " answers spelled, " << std::fixed
+      line << run.category->name << ' ' << level.number << ": " << std::max(spelled, 0) << " answers spelled, " << std::fixed
            << std::setprecision(2) << e.Time().GameTime() - startedAt << " s";
       say(line.str());
       if (!done) {

@@ -12,7 +12,7 @@
 #include "platform/log.h"
 #include "platform/store.h"
 #include "playscreen/levels_handler.h"
-#include "scenes/autoplay.h"
+#include "scenes/game_driver.h"
 #include "scenes/game_scenes.h"
 #include "scenes/level_file.h"
 

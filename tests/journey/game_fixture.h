@@ -16,7 +16,7 @@
 #include "playscreen/game_manager.h"
 #include "playscreen/level_check.h"
 #include "playscreen/levels_handler.h"
-#include "scenes/autoplay.h"
+#include "scenes/game_driver.h"
 #include "scenes/game_scenes.h"
 #include "scenes/level_file.h"
 #include "wheel/click_control.h"

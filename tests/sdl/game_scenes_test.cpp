@@ -6,13 +6,12 @@
 
 #include "menu/erase_prompt.h"
 #include "menu/main_menu.h"
-#include "platform/camera.h"
 #include "platform/ui.h"
 #include "playscreen/game_manager.h"
 #include "playscreen/levels_handler.h"
+#include "scenes/game_driver.h"
 #include "scenes/game_scenes.h"
 #include "sdl_fixture.h"
-#include "wheel/letter_trigger.h"
 #include "wordplay/char_object.h"
 
 using engine::Color;
@@ -40,41 +39,10 @@ void OpenBeginnerLevel(engine::sdl::SdlPlatform& p, int n) {
   p.Advance(1.0);
 }
 
-Vec2 ScreenCentre(engine::Engine& e, const GameObject& o) {
-  if (const auto* r = o.GetComponent<engine::UIRect>()) {
-    const auto b = r->ScreenBox();
-    return b.min + b.size * 0.5f;
-  }
-  return e.MainCamera()->WorldToScreenPoint(o.GetTransform().Position());
-}
-
-// Drags from the wheel's centre through each letter of the word, back by the centre between letters.
+// Spells the word on the wheel with the game's driver, six frames a leg.
 void Spell(engine::sdl::SdlPlatform& p, const std::string& word) {
-  std::vector<GameObject*> letters;
-  std::function<void(GameObject&)> walk = [&](GameObject& o) {
-    if (o.ActiveInHierarchy() && o.GetComponent<trigger>() != nullptr) letters.push_back(&o);
-    for (const auto& c : o.Children()) walk(*c);
-  };
-  for (const auto& r : p.GetEngine().ActiveScene()->Roots()) walk(*r);
-  ASSERT_FALSE(letters.empty());
-  Vec2 centre(0, 0);
-  for (GameObject* l : letters) centre += ScreenCentre(p.GetEngine(), *l);
-  centre /= static_cast<float>(letters.size());
-  std::vector<Vec2> path{centre};
-  std::vector<bool> used(letters.size(), false);
-  for (char ch : word) {
-    bool found = false;
-    for (size_t i = 0; i < letters.size() && !found; ++i) {
-      const auto* label = letters[i]->GetComponentInChildren<engine::Text>();
-      if (!used[i] && label != nullptr && !label->text.empty() && label->text[0] == ch) {
-        used[i] = found = true;
-        if (path.size() > 1) path.push_back(centre);
-        path.push_back(ScreenCentre(p.GetEngine(), *letters[i]));
-      }
-    }
-    ASSERT_TRUE(found) << "no letter " << ch;
-  }
-  p.Drag(path, 6);
+  scenes::GameDriver driver(p.GetEngine(), p.Gestures(), 1.0 / 60.0, 6);
+  ASSERT_TRUE(driver.Spell(word, 0)) << driver.LastError();
 }
 
 // Shows a panel (in place of `covered`, when given), takes its screenshot and puts things back.

@@ -30,6 +30,7 @@
 #include "platform/store.h"
 #include "platform/ui.h"
 #include "playscreen/levels_handler.h"
+#include "scenes/game_driver.h"
 #include "scenes/game_scenes.h"
 #include "scenes/level_content.h"
 #include "scenes/level_file.h"
@@ -304,8 +305,8 @@ class Monkey {
     return it == answers_[static_cast<std::size_t>(category)].end() ? std::vector<std::string>{} : it->second;
   }
 
-  // Drags through the letters of one answer (by way of the wheel's centre between letters, so no
-  // other letter is touched), three frames a leg, as scripted moves.
+  // Drags through the letters of one answer along the game driver's path, three frames a leg, as
+  // scripted moves between the monkey's own.
   // Now and then it plays the whole level: every answer, one after another.
   void SpellAnAnswer() {
     const auto answers = ShownAnswers();
@@ -318,22 +319,11 @@ class Monkey {
   }
 
   void SpellWord(const std::string& word) {
-    std::vector<engine::GameObject*> letters = E().FindAllWithTag("buttons");
-    std::vector<bool> used(letters.size(), false);
-    const Vec2 centre(scenes::PlayLayout::kWheelCentreX, scenes::PlayLayout::kWheelCentreY);
-    std::vector<Vec2> path;
-    for (char c : word) {
-      bool found = false;
-      for (std::size_t i = 0; i < letters.size() && !found; ++i) {
-        if (used[i] || letters[i]->ChildCount() == 0) continue;
-        const auto* label = letters[i]->Children()[0]->GetComponent<engine::Text>();
-        if (label == nullptr || label->text.size() != 1 || label->text[0] != c) continue;
-        used[i] = found = true;
-        if (!path.empty()) path.push_back(centre);
-        path.push_back(scenes::ScreenOf(*letters[i]));
-      }
-      if (!found) return;  // the wheel is not the level's (a panel over it, or another level)
-    }
+    // The game driver's path; no path when the wheel is not the level's (a panel over it, or
+    // another level).
+    auto spelled = scenes::GameDriver(P()).SpellPath(word);
+    if (!spelled) return;
+    const std::vector<Vec2> path = std::move(*spelled);
     const Vec2 first = path.front();
     script_.push_back([this, word, first] {
       Note("spell " + word);
