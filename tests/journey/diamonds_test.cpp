@@ -1,7 +1,9 @@
 // Hints paid in diamonds and rewarded videos asked for from the play screen.
-#include "journey/game_fixture.h"
+#include "support/game_fixture.h"
 
 namespace journey {
+
+using gametest::GameTest;
 namespace {
 
 class Diamonds : public GameTest {

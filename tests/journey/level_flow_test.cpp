@@ -1,7 +1,9 @@
 // Launch, level selection, completion and advance, played through the real scenes.
-#include "journey/game_fixture.h"
+#include "support/game_fixture.h"
 
 namespace journey {
+
+using gametest::GameTest;
 namespace {
 
 using LevelFlow = GameTest;

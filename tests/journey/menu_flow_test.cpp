@@ -1,6 +1,6 @@
 // The main menu's screens, back navigation, Escape, the rate prompt over launches, clearing data,
 // the mute switch across launches and the share text.
-#include "journey/game_fixture.h"
+#include "support/game_fixture.h"
 
 #include "effects/lightanim.h"
 #include "platform/animator.h"
@@ -8,6 +8,8 @@
 #include "platform/audio.h"
 
 namespace journey {
+
+using gametest::GameTest;
 namespace {
 
 using MenuFlow = GameTest;

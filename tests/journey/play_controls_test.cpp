@@ -1,11 +1,13 @@
 // The play screen's pause, resume, restart, menu, shortcuts, overlay panels and back button.
-#include "journey/game_fixture.h"
+#include "support/game_fixture.h"
 
 #include "platform/animator.h"
 #include "platform/audio.h"
 #include "platform/time.h"
 
 namespace journey {
+
+using gametest::GameTest;
 namespace {
 
 class PlayControls : public GameTest {

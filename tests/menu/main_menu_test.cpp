@@ -1,12 +1,12 @@
 // The main menu's rules on the real menu scene: guards, pending hides, stopping, the launch step.
-#include "journey/game_fixture.h"
+#include "support/game_fixture.h"
 
 #include "menu/advert_host.h"
 #include "menu/main_menu.h"
 
 namespace {
 
-class MainMenuTest : public journey::GameTest {
+class MainMenuTest : public gametest::GameTest {
  protected:
   MainMenu& Menu() { return *E().Find("MainMenu")->GetComponent<MainMenu>(); }
 };

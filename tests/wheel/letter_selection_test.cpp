@@ -7,7 +7,7 @@
 #include "platform/render.h"
 #include "wheel/letter_trigger.h"
 #include "wheel/mouse_drag.h"
-#include "wordplay/play_fixture.h"
+#include "support/game_fixture.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ content::LevelDefinition SevenLetterLevel() {
   return d;
 }
 
-class LetterSelection : public playtest::PlayTest {
+class LetterSelection : public gametest::GameFixture {
  protected:
   void SetUp() override { StartLevel({SevenLetterLevel()}); }
   // Presses on letter 0 and drags around the wheel to letter `count` - 1, without releasing.
@@ -178,7 +178,7 @@ TEST_F(LetterSelection, JointsSitInFrontAtTheFingerAndOnlyTheLiveSegmentStretche
 }
 
 TEST_F(LetterSelection, AShuffleDuringAPressThatFreesASelectedLetterCannotWritePastTheList) {
-  StartLevel({playtest::CatsLevel()});
+  StartLevel({gametest::CatsLevel()});
   platform->Advance(1.0);  // the shuffle button's start motion has ended
   ASSERT_TRUE(Manager().shufflebtn->GetComponent<engine::Button>()->interactable);
   // Select every letter, ending on the letter made last (the one a shuffle frees again).

@@ -4,15 +4,15 @@
 #include <algorithm>
 #include <glm/geometric.hpp>
 
-#include "wordplay/play_fixture.h"
+#include "support/game_fixture.h"
 
 namespace {
 
 using engine::Vec2;
 
-class Shuffle : public playtest::PlayTest {
+class Shuffle : public gametest::GameFixture {
  protected:
-  void SetUp() override { StartLevel({playtest::CatsLevel()}); }
+  void SetUp() override { StartLevel({gametest::CatsLevel()}); }
   engine::Button& ShuffleButton() { return *Manager().shufflebtn->GetComponent<engine::Button>(); }
   Vec2 ShuffleSpot() {
     const auto p = Manager().shufflebtn->GetTransform().Position();

@@ -4,13 +4,13 @@
 #include <algorithm>
 
 #include "platform/store.h"
-#include "wordplay/play_fixture.h"
+#include "support/game_fixture.h"
 
 namespace {
 
-using playtest::CatsLevel;
+using gametest::CatsLevel;
 
-class Hints : public playtest::PlayTest {
+class Hints : public gametest::GameFixture {
  protected:
   void SetUp() override { StartLevel({CatsLevel()}); }
   void PressHint() {

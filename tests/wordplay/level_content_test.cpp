@@ -2,11 +2,11 @@
 // load, and every shipped level can be played to a full grid through the real wheel geometry.
 #include <gtest/gtest.h>
 
-#include "wordplay/play_fixture.h"
+#include "support/game_fixture.h"
 
 namespace {
 
-using playtest::CatsLevel;
+using gametest::CatsLevel;
 
 struct MalformedCase {
   const char* name;
@@ -31,7 +31,7 @@ TEST(LevelContent, AMalformedLevelIsRejectedByNameAndFieldAndTheOthersStillLoad)
     SCOPED_TRACE(c.name);
     content::LevelDefinition bad = CatsLevel(2);
     c.spoil(bad);
-    struct Fixture : playtest::PlayTest {
+    struct Fixture : gametest::GameFixture {
       void TestBody() override {}
     } t;
     engine::LogCapture caseLog;
@@ -54,7 +54,7 @@ TEST(LevelContent, AMalformedLevelIsRejectedByNameAndFieldAndTheOthersStillLoad)
 
 // Every answer of every shipped level, spelled by dragging across the real wheel, fills the grid.
 TEST(ShippedLevels, EveryAnswerOfEveryLevelCanBeSpelledByDraggingAndFillsEveryBox) {
-  struct Fixture : playtest::PlayTest {
+  struct Fixture : gametest::GameFixture {
     void TestBody() override {}
   } t;
   scenes::WordplayTestSceneOptions options;

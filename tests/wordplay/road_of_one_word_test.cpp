@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "dictionary/data_service.h"
-#include "wordplay/play_fixture.h"
+#include "support/game_fixture.h"
 
 namespace {
 
-using playtest::CatsLevel;
-using playtest::PlayTest;
+using gametest::CatsLevel;
+using gametest::GameFixture;
 
-class RoadOfOneWord : public PlayTest {};
+class RoadOfOneWord : public GameFixture {};
 
 // The lines appear in this order (others may stand between them).
 void ExpectInOrder(const std::vector<std::string>& lines, const std::vector<std::string>& expected) {

@@ -4,14 +4,14 @@
 
 #include "dictionary/data_service.h"
 #include "platform/database.h"
-#include "wordplay/play_fixture.h"
+#include "support/game_fixture.h"
 
 namespace {
 
-using playtest::CatsLevel;
-using playtest::PlayTest;
+using gametest::CatsLevel;
+using gametest::GameFixture;
 
-class WordEvaluation : public PlayTest {
+class WordEvaluation : public GameFixture {
  protected:
   void SetUp() override {
     CharObject::extrawordscntref = 0;
@@ -228,13 +228,13 @@ TEST_F(WordEvaluation, AFocusChangeMidDragEndsThePressAndTheReleaseAddsNothing) 
 
 TEST(WordEvaluationWithoutDictionary, AWordIsNotFoundWhenTheDictionaryLacksItsTableAndNothingCrashes) {
   // A packaged dictionary that opens but has no table `words`.
-  const std::string assets = playtest::TempFolder("assets-no-words");
+  const std::string assets = gametest::TempFolder("assets-no-words");
   {
     engine::Database db(assets + "/ab.db", engine::OpenFlags::ReadWrite | engine::OpenFlags::Create);
     ASSERT_TRUE(db.Execute("CREATE TABLE entries (Id INTEGER PRIMARY KEY, word TEXT)"));
   }
   DataService::ForgetPackagedVersions();
-  struct Fixture : PlayTest {
+  struct Fixture : GameFixture {
     void TestBody() override {}
   } t;
   t.StartLevel({CatsLevel()}, 1, assets);
