@@ -7,9 +7,6 @@
 //   autoplay, and one level played through the SDL backend offscreen.
 // The first-use copy of ab.db is measured by dictionary_bench (BM_FirstUseCopy).
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -21,6 +18,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "support/child_process.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/sdl/sdl_platform.h"
@@ -70,46 +68,10 @@ int ColdStartChild(const char* data) {
   _exit(0);
 }
 
-struct ChildResult {
-  bool ok = false;
-  double secondsToExit = 0;
-  double maxRssMb = 0;
-  std::string out;
-};
-
 // Runs a program with SDL offscreen and without sound; its stdout is captured.
-ChildResult Run(const std::vector<std::string>& args) {
-  ChildResult r;
-  int fds[2];
-  if (pipe(fds) != 0) return r;
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t child = fork();
-  if (child == 0) {
-    dup2(fds[1], 1);
-    close(fds[0]);
-    close(fds[1]);
-    const int devnull = ::open("/dev/null", O_WRONLY);
-    if (devnull >= 0) dup2(devnull, 2);
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  close(fds[1]);
-  char buf[4096];
-  ssize_t n;
-  while ((n = read(fds[0], buf, sizeof buf)) > 0) r.out.append(buf, static_cast<std::size_t>(n));
-  close(fds[0]);
-  int status = 0;
-  struct rusage usage {};
-  if (wait4(child, &status, 0, &usage) != child) return r;
-  r.secondsToExit = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  r.maxRssMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
-  r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  return r;
+testsupport::ChildRun Run(const std::vector<std::string>& args) {
+  return testsupport::RunProgram(args, testsupport::Captured::Stdout,
+                                 {{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}});
 }
 
 void BM_ColdStart_FirstMenuFrame(benchmark::State& state) {
@@ -117,13 +79,13 @@ void BM_ColdStart_FirstMenuFrame(benchmark::State& state) {
   for (auto _ : state) {
     const auto data = FreshFolder("cold-start");
     const std::int64_t before = MonotonicNs();
-    ChildResult r = Run({selfPath, kChildFlag, data.string()});
-    if (!r.ok) {
+    const auto r = Run({selfPath, kChildFlag, data.string()});
+    if (!r.ExitedCleanly()) {
       state.SkipWithError("the start-up child failed");
       return;
     }
     long long done = 0, entered = 0, backend = 0, splash = 0;
-    if (std::sscanf(r.out.c_str(), "%lld %lld %lld %lld", &done, &entered, &backend, &splash) != 4) {
+    if (std::sscanf(r.output.c_str(), "%lld %lld %lld %lld", &done, &entered, &backend, &splash) != 4) {
       state.SkipWithError("the start-up child printed no times");
       return;
     }
@@ -149,15 +111,15 @@ void BM_ColdStart_GameProgramWithScreenshot(benchmark::State& state) {
   double rss = 0;
   for (auto _ : state) {
     const auto dir = FreshFolder("cold-start-game");
-    ChildResult r = Run({QUILLORY_GAME_BINARY, "--skip-splash", "--screenshot", (dir / "menu.png").string(), "--after", "0",
+    const auto r = Run({QUILLORY_GAME_BINARY, "--skip-splash", "--screenshot", (dir / "menu.png").string(), "--after", "0",
                          "--data", (dir / "data").string(), "--assets", QUILLORY_ASSETS_DIR});
-    if (!r.ok) {
+    if (!r.ExitedCleanly()) {
       state.SkipWithError("the game's program failed");
       return;
     }
-    samples.Add(r.secondsToExit * 1e6);
+    samples.Add(r.seconds * 1e6);
     rss = r.maxRssMb;
-    state.SetIterationTime(r.secondsToExit);
+    state.SetIterationTime(r.seconds);
   }
   state.counters["max_rss_mb"] = rss;
   bench::PercentileCounters(state, samples);
@@ -167,28 +129,28 @@ void BM_ColdStart_GameProgramWithScreenshot(benchmark::State& state) {
 void BM_PeakMemory_FullSessionHeadless(benchmark::State& state) {
   for (auto _ : state) {
     const auto dir = FreshFolder("session-headless");
-    ChildResult r = Run({QUILLORY_GAME_BINARY, "--headless", "--autoplay", "--data", dir.string(), "--assets", QUILLORY_ASSETS_DIR});
-    if (!r.ok || r.out.find("completed 119 of 119 levels") == std::string::npos) {
+    const auto r = Run({QUILLORY_GAME_BINARY, "--headless", "--autoplay", "--data", dir.string(), "--assets", QUILLORY_ASSETS_DIR});
+    if (!r.ExitedCleanly() || r.output.find("completed 119 of 119 levels") == std::string::npos) {
       state.SkipWithError("the headless autoplay did not complete every level");
       return;
     }
-    state.SetIterationTime(r.secondsToExit);
+    state.SetIterationTime(r.seconds);
     state.counters["max_rss_mb"] = r.maxRssMb;
     bench::Keep("rss_headless_mb", r.maxRssMb);
-    bench::Keep("session_headless_s", r.secondsToExit);
+    bench::Keep("session_headless_s", r.seconds);
   }
 }
 
 void BM_PeakMemory_OneLevelSdlOffscreen(benchmark::State& state) {
   for (auto _ : state) {
     const auto dir = FreshFolder("session-sdl");
-    ChildResult r = Run({QUILLORY_GAME_BINARY, "--level", "beginner:1", "--autoplay", "--screenshot", (dir / "end.png").string(),
+    const auto r = Run({QUILLORY_GAME_BINARY, "--level", "beginner:1", "--autoplay", "--screenshot", (dir / "end.png").string(),
                          "--after", "1", "--data", (dir / "data").string(), "--assets", QUILLORY_ASSETS_DIR});
-    if (!r.ok) {
+    if (!r.ExitedCleanly()) {
       state.SkipWithError("the SDL session failed");
       return;
     }
-    state.SetIterationTime(r.secondsToExit);
+    state.SetIterationTime(r.seconds);
     state.counters["max_rss_mb"] = r.maxRssMb;
     bench::Keep("rss_sdl_mb", r.maxRssMb);
   }

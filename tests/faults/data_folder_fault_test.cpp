@@ -12,6 +12,7 @@
 
 #include "faults/fault_fixture.h"
 #include "faults/game_fixture.h"
+#include "support/child_process.h"
 #include "platform/store.h"
 
 namespace {
@@ -86,46 +87,23 @@ TEST(DataFolderFaults, AFullDiskKeepsTheGameRunningAndLosesNoSavedProgress) {
     store->SetInt("Diamonds", 120);
     store->SetInt("AudioIsMuted", 1);
   }
-  int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    close(fds[0]);
+  const auto run = testsupport::RunInChild([&] {
     signal(SIGXFSZ, SIG_IGN);
     struct rlimit none {0, 0};
     setrlimit(RLIMIT_FSIZE, &none);
-    std::string report;
+    engine::LogCapture log;
+    std::string why;
+    bool ran = false;
     {
-      engine::LogCapture log;
-      std::string why;
-      bool ran = false;
-      {
-        faults::Game game(QUILLORY_ASSETS_DIR, data.Path());
-        ran = PlayLevelOne(game, why);
-      }
-      report = ran ? "RAN\n" : "STOPPED " + why + "\n";
-      for (const auto& line : log.Texts()) report += line + "\n";
+      faults::Game game(QUILLORY_ASSETS_DIR, data.Path());
+      ran = PlayLevelOne(game, why);
     }
-    const char* p = report.data();
-    std::size_t left = report.size();
-    while (left > 0) {
-      const ssize_t w = write(fds[1], p, left);
-      if (w <= 0) break;
-      p += w;
-      left -= static_cast<std::size_t>(w);
-    }
-    _exit(0);
-  }
-  close(fds[1]);
-  std::string report;
-  char buf[4096];
-  ssize_t n;
-  while ((n = read(fds[0], buf, sizeof buf)) > 0) report.append(buf, static_cast<std::size_t>(n));
-  close(fds[0]);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the game crashed on a full disk (status " << status << ")";
+    std::string report = ran ? "RAN\n" : "STOPPED " + why + "\n";
+    for (const auto& line : log.Texts()) report += line + "\n";
+    return report;
+  });
+  const std::string& report = run.output;
+  ASSERT_TRUE(run.ExitedCleanly()) << "the game crashed on a full disk (status " << run.status << ")";
   ASSERT_EQ(report.rfind("RAN\n", 0), 0u) << report.substr(0, report.find('\n'));
   if (std::getenv("QUILLORY_FAULTS_VERBOSE")) std::fprintf(stderr, "%s", report.c_str());
   EXPECT_NE(report.find("Database not in Persistent path"), std::string::npos);
