@@ -103,7 +103,8 @@ void ClickControl::OnDown() {
 void ClickControl::OnUp() {
   // A press already ended (by a focus change) is not ended a second time by its release.
   if (!check) return;
-  // Before the marker is parked: a letter reached in the final frame still joins the word.
+  // The finger may lift in the same frame as its last move: sweep there before the marker is
+  // parked, so a letter reached in that frame still joins the word.
   if (MouseDrag* m = MouseDrag::instance.Get()) m->SweepToFinger();
   isroped1 = isroped2 = isroped3 = isroped4 = isroped5 = isroped6 = false;
   once = false;
