@@ -1,6 +1,7 @@
 #pragma once
-// The whole game on the headless backend for the fault tests: a launch on a data folder (and an
-// assets folder, which a test may break), straight into a chosen level, and the level's answers.
+// The whole game for the fault tests, as a plain object rather than a test fixture: a test may
+// launch several in turn, or one in a child process, on a data folder and an assets folder it
+// breaks; straight into a chosen level, and the level's answers.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,10 +12,10 @@
 #include "platform/headless/headless_platform.h"
 #include "platform/log.h"
 #include "platform/store.h"
-#include "playscreen/levels_handler.h"
 #include "scenes/game_driver.h"
 #include "scenes/game_scenes.h"
-#include "scenes/level_file.h"
+#include "scenes/level_choice.h"
+#include "support/game_fixture.h"
 
 namespace faults {
 
@@ -31,21 +32,11 @@ struct Game {
 
   // The play scene on beginner level `level`, as its level button leaves the selection.
   void OpenBeginner(int level) {
-    LevelsHandler::instance = std::make_shared<LevelsHandler::Selection>();
-    LevelsHandler::instance->isbeginner = true;
-    LevelsHandler::beginnerlvl = level;
+    scenes::SelectLevel({&playscreen::kBeginner, level});
     E().LoadSceneNow(scenes::kPlayScene);
     platform->Step(2);
   }
-  // The shipped answers of a beginner level.
-  std::vector<std::string> BeginnerAnswers(int level) {
-    std::vector<std::string> out;
-    if (auto bytes = E().Files().ReadAsset("levels/beginner.json"))
-      for (const auto& l : content::ParseLevelFile(std::string(bytes->begin(), bytes->end()), "beginner").levels)
-        if (l.number == level)
-          for (const auto& a : l.answers) out.push_back(a.word);
-    return out;
-  }
+  std::vector<std::string> BeginnerAnswers(int level) { return gametest::LevelAnswers(E(), "beginner", level); }
 
   std::unique_ptr<engine::headless::HeadlessPlatform> platform;
   scenes::GameDriver driver;

@@ -59,6 +59,16 @@ inline content::LevelDefinition CatsLevel(int number = 1) {
   return d;
 }
 
+// The shipped answers of a level, as its level file lists them; empty when it is not there.
+inline std::vector<std::string> LevelAnswers(engine::Engine& e, const std::string& category, int number) {
+  std::vector<std::string> words;
+  if (auto bytes = e.Files().ReadAsset("levels/" + category + ".json"))
+    for (const auto& l : content::ParseLevelFile(std::string(bytes->begin(), bytes->end()), category).levels)
+      if (l.number == number)
+        for (const auto& a : l.answers) words.push_back(a.word);
+  return words;
+}
+
 class GameFixture : public ::testing::Test {
  public:
   // ------------------------------------------------ the whole game on `data`
@@ -105,16 +115,7 @@ class GameFixture : public ::testing::Test {
   }
   // The level file's answers of a level.
   std::vector<std::string> Answers(const std::string& category, int number) {
-    auto bytes = E().Files().ReadAsset("levels/" + category + ".json");
-    if (!bytes) return {};
-    auto file = content::ParseLevelFile(std::string(bytes->begin(), bytes->end()), category);
-    for (const auto& l : file.levels)
-      if (l.number == number) {
-        std::vector<std::string> words;
-        for (const auto& a : l.answers) words.push_back(a.word);
-        return words;
-      }
-    return {};
+    return LevelAnswers(E(), category, number);
   }
   // Spells every answer but the last; returns the last.
   std::string SpellAllButLast(const std::string& category, int number) {
