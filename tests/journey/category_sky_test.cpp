@@ -1,11 +1,13 @@
 // Each category's levels stand under a sky of their own.
 #include <gtest/gtest.h>
 
-#include "game_fixture.h"
+#include "support/game_fixture.h"
 #include "platform/render.h"
 #include "scenes/theme.h"
 
 namespace journey {
+
+using gametest::GameTest;
 namespace {
 
 TEST_F(GameTest, ThePlayBackdropShowsTheSkyOfTheChosenCategory) {

@@ -1,11 +1,13 @@
 // The controls as the README's table gives them, pressed screen by screen: what each listed key
 // does, and that every other key and the secondary mouse button do nothing.
-#include "journey/game_fixture.h"
+#include "support/game_fixture.h"
 
 #include "platform/audio.h"
 #include "platform/time.h"
 
 namespace journey {
+
+using gametest::GameTest;
 namespace {
 
 using engine::Key;

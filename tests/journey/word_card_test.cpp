@@ -2,11 +2,13 @@
 // of an answer not found yet opens nothing; the card changes nothing in the level.
 #include <gtest/gtest.h>
 
-#include "game_fixture.h"
+#include "support/game_fixture.h"
 #include "wordplay/char_object.h"
 #include "wordplay/word_card.h"
 
 namespace journey {
+
+using gametest::GameTest;
 namespace {
 
 class WordCardTest : public GameTest {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "scenes/theme.h"
-#include "wordplay/play_fixture.h"
+#include "support/game_fixture.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ bool Inside(const Box& inner, const Box& outer) {
 }
 
 TEST(ShippedLevels, EveryGridsBoxesStandApartOnTheirBoardWithinTheScreen) {
-  struct Fixture : playtest::PlayTest {
+  struct Fixture : gametest::GameFixture {
     void TestBody() override {}
   } t;
   t.StartScene(scenes::WordplayTestSceneOptions{});

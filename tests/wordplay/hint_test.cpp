@@ -101,7 +101,7 @@ TEST_F(Hints, ExactlySixtyDiamondsRevealTheFirstAnswer) {
 // Every shipped level, whatever the level files hold: hints alone finish the grid, each paid hint
 // shows at least one more letter, and the hint after the last costs nothing.
 TEST(ShippedLevelHints, HintsAloneFinishEveryShippedGridAndEachFillsAnEmptyBox) {
-  struct Fixture : playtest::PlayTest {
+  struct Fixture : gametest::GameFixture {
     void TestBody() override {}
   } t;
   t.StartScene(scenes::WordplayTestSceneOptions{});
