@@ -1,12 +1,12 @@
 // Ask before erasing: the clear-data control asks first; Erase clears the store and says so,
 // Keep changes nothing.
-#include "journey/game_fixture.h"
+#include "support/game_fixture.h"
 #include "menu/erase_prompt.h"
 #include "playscreen/level_progress_view.h"
 
 namespace {
 
-class ErasePromptTest : public journey::GameTest {
+class ErasePromptTest : public gametest::GameTest {
  protected:
   // The menu's settings with saved progress, diamonds, a setting and a level in play behind them.
   void OpenQuestion() {

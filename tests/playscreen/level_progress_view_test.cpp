@@ -2,12 +2,14 @@
 // locked look, always in step with the buttons the unlocking makes usable.
 #include <string>
 
-#include "journey/game_fixture.h"
+#include "support/game_fixture.h"
 #include "playscreen/categories.h"
 #include "playscreen/level_progress_view.h"
 #include "scenes/theme.h"
 
 namespace journey {
+
+using gametest::GameTest;
 namespace {
 
 using State = LevelProgressView::LevelState;

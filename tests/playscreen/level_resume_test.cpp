@@ -4,12 +4,14 @@
 #include <functional>
 #include <string>
 
-#include "journey/game_fixture.h"
+#include "support/game_fixture.h"
 #include "playscreen/categories.h"
 #include "playscreen/level_resume.h"
 #include "wordplay/char_object.h"
 
 namespace journey {
+
+using gametest::GameTest;
 namespace {
 
 constexpr const char* kKey = "beginnerfound";
