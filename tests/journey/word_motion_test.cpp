@@ -8,12 +8,14 @@
 #include <sstream>
 
 #include "dictionary/data_service.h"
-#include "game_fixture.h"
+#include "support/game_fixture.h"
 #include "platform/ui.h"
 #include "wordplay/char_object.h"
 #include "wordplay/word_motion.h"
 
 namespace journey {
+
+using gametest::GameTest;
 namespace {
 
 class MotionTest : public GameTest {
