@@ -3,6 +3,7 @@
 // whole game launched on a data folder (the splash first, then the real menus), or one level
 // switched on in the word-play test scene, built from level definitions the test writes.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -29,10 +30,12 @@
 
 namespace gametest {
 
-// A fresh folder under the system's temporary folder, named after the running test.
+// A fresh folder under the system's temporary folder, named after the running test and this
+// process, so test programs run at the same time (two builds, two checkouts) never share one.
 inline std::string TempFolder(const std::string& name) {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string leaf = name + "-" + (info ? std::string(info->test_suite_name()) + "." + info->name() : "x");
+  std::string leaf = std::to_string(::getpid()) + "-" + name + "-" +
+                     (info ? std::string(info->test_suite_name()) + "." + info->name() : "x");
   for (char& c : leaf)
     if (c == '/') c = '_';
   auto dir = std::filesystem::temp_directory_path() / "quillory-tests" / leaf;
@@ -71,6 +74,15 @@ inline std::vector<std::string> LevelAnswers(engine::Engine& e, const std::strin
 
 class GameFixture : public ::testing::Test {
  public:
+  ~GameFixture() override {
+    driver.reset();
+    platform.reset();
+    std::error_code ec;
+    for (const auto& folder : made_) std::filesystem::remove_all(folder, ec);
+  }
+  // A TempFolder removed with the fixture.
+  std::string OwnFolder(const std::string& name) { return made_.emplace_back(TempFolder(name)); }
+
   // ------------------------------------------------ the whole game on `data`
   // A launch of the game on the data folder: a new engine, the splash first.
   void Launch() {
@@ -139,7 +151,7 @@ class GameFixture : public ::testing::Test {
   void StartScene(scenes::WordplayTestSceneOptions options, std::string assets = QUILLORY_ASSETS_DIR) {
     driver.reset();
     platform = std::make_unique<engine::headless::HeadlessPlatform>(
-        engine::headless::Options{assets, TempFolder("play"), 7, 1.0 / 60.0, false});
+        engine::headless::Options{assets, OwnFolder("play"), 7, 1.0 / 60.0, false});
     driver = std::make_unique<scenes::GameDriver>(*platform);
     content = scenes::RegisterWordplayTestScene(platform->GetEngine(), 2, std::move(options));
     platform->GetEngine().LoadSceneNow(2);
@@ -237,13 +249,16 @@ class GameFixture : public ::testing::Test {
   std::unique_ptr<engine::headless::HeadlessPlatform> platform;
   std::unique_ptr<scenes::GameDriver> driver;
   std::shared_ptr<scenes::LevelContent> content;
+
+ private:
+  std::vector<std::string> made_;
 };
 
 // The whole game, launched on a fresh data folder before each test.
 class GameTest : public GameFixture {
  protected:
   void SetUp() override {
-    data = TempFolder("game");
+    data = OwnFolder("game");
     Launch();
   }
 };

@@ -227,16 +227,16 @@ TEST_F(WordEvaluation, AFocusChangeMidDragEndsThePressAndTheReleaseAddsNothing) 
 }
 
 TEST(WordEvaluationWithoutDictionary, AWordIsNotFoundWhenTheDictionaryLacksItsTableAndNothingCrashes) {
+  struct Fixture : GameFixture {
+    void TestBody() override {}
+  } t;
   // A packaged dictionary that opens but has no table `words`.
-  const std::string assets = gametest::TempFolder("assets-no-words");
+  const std::string assets = t.OwnFolder("assets-no-words");
   {
     engine::Database db(assets + "/ab.db", engine::OpenFlags::ReadWrite | engine::OpenFlags::Create);
     ASSERT_TRUE(db.Execute("CREATE TABLE entries (Id INTEGER PRIMARY KEY, word TEXT)"));
   }
   DataService::ForgetPackagedVersions();
-  struct Fixture : GameFixture {
-    void TestBody() override {}
-  } t;
   t.StartLevel({CatsLevel()}, 1, assets);
   t.Spell("CAT");
   EXPECT_EQ(t.SlotText(5), "");
