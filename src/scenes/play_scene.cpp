@@ -202,7 +202,21 @@ void BuildPlayScene(engine::Scene& s) {
   Slid(MakeLabel(s, extra, "Note", {360, 445}, {540, 40}, "Every word you found", 24,
                  engine::Color::Rgb(104, 108, 134)));
   Slid(MakeButton(s, extra, "ExtraWordsBackButton", {360, 355}, {300, 90}, "Close", &gm, "OnBackbtn", "button", 38));
-  extra.AddComponent<ExtraWordsView>().list = list.GetComponent<engine::Text>();
+  ExtraWordsView& extraView = extra.AddComponent<ExtraWordsView>();
+  extraView.list = list.GetComponent<engine::Text>();
+  // Each listed word on a chip inside the list, three a row (room for six letters); a tap opens
+  // its card.
+  for (int i = 0; i < 18; ++i) {
+    const Vec2 centre(200.0f + 160.0f * static_cast<float>(i % 3), 880.0f - 66.0f * static_cast<float>(i / 3));
+    GameObject& chip = MakeButton(s, list, "BonusWord" + std::to_string(i + 1), centre, {150, 56}, "", nullptr, "",
+                                  "button_secondary", 26);
+    ExtraWordChip& tap = chip.AddComponent<ExtraWordChip>();
+    tap.view = &extraView;
+    tap.index = i;
+    chip.GetComponent<engine::Button>()->Bind(tap, "OnTap");
+    chip.SetActive(false);
+    extraView.chips.emplace_back(&chip);
+  }
   gm.extrapanel = &extra;
 
   // The word card's panel: the word, its part of speech and its meaning.
@@ -215,6 +229,7 @@ void BuildPlayScene(engine::Scene& s) {
   GameObject& cardMeaning = MakeLabel(s, cardPanel, "Meaning", {360, 650}, {540, 180}, "", 30, p.panelText);
   MakeButton(s, cardPanel, "WordCardCloseButton", {360, 470}, {260, 80}, "Close", &card, "OnClose", "button_secondary", 34);
   card.panel = &cardPanel;
+  extraView.card = &card;
   card.wordtxt = cardWord.GetComponent<engine::Text>();
   card.postxt = cardPos.GetComponent<engine::Text>();
   card.meaningtxt = cardMeaning.GetComponent<engine::Text>();

@@ -169,7 +169,7 @@ TEST_F(PlayControls, AnExtraWordIsAnnouncedForOnePointOneSecondsAndListedOnTheBo
   EXPECT_FALSE(Shown("ExtraWordAnnouncement"));
   Tap("BonusWordsButton");
   Step(1);
-  EXPECT_NE(TextOf("List").find(answers[0]), std::string::npos) << TextOf("List");
+  EXPECT_EQ(D().Shown("BonusWord1")->Child(0)->GetComponent<engine::Text>()->text, answers[0]) << "the first chip";
 }
 
 }  // namespace

@@ -59,6 +59,24 @@ TEST_F(WordCardTest, AFoundAnswersBoxOpensItsMeaningAndAnUnfoundOneOpensNothing)
   EXPECT_EQ(Store().GetInt("diamonds"), diamonds);
 }
 
+TEST_F(WordCardTest, AWordOnTheBonusListOpensItsCardFromItsChip) {
+  ToMenu();
+  OpenLevel("BeginnerButton", "BeginnerLevel1");
+  const auto [answer, box] = FirstAnswerAndBox();
+  Spell(answer);
+  Step(5);
+  const auto& listed = CharObject::instance->extrawords;
+  ASSERT_FALSE(listed.empty()) << "a found answer is listed too";
+  Tap("BonusWordsButton");
+  Advance(0.5);
+  EXPECT_FALSE(Shown("BonusWord" + std::to_string(listed.size() + 1))) << "one chip per listed word";
+  Tap("BonusWord1");
+  Step(3);
+  ASSERT_TRUE(Shown("WordCardPanel"));
+  EXPECT_EQ(CardText("Word"), listed.front());
+  EXPECT_NE(CardText("Meaning"), WordCard::kNoMeaning);
+}
+
 TEST_F(WordCardTest, AWordWithNoStoredMeaningSaysSo) {
   ToMenu();
   OpenLevel("BeginnerButton", "BeginnerLevel1");
