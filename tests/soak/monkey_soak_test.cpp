@@ -408,7 +408,7 @@ class Monkey {
     // Object and call counts: bounded by the largest scene as freshly built plus headroom; while a
     // scene load is under way the old and the new scene may both be alive.
     const std::size_t objects = e.LiveObjectCount();
-    const std::size_t everything = engine::LiveGameObjectCount();
+    const std::size_t everything = engine::LiveGameObjectCount(e);
     maxObjects_ = std::max(maxObjects_, everything);
     if (objects > baseline_ + kObjectHeadroom)
       return Fail(std::to_string(objects) + " live objects in the running scenes (largest fresh scene " + std::to_string(baseline_) + ")");
