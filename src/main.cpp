@@ -18,7 +18,7 @@
 #include "platform/ui.h"
 
 #if QUILLORY_HAVE_SDL
-#include "platform/sdl/demo_scene.h"
+#include "scenes/demo_scene.h"
 #include "platform/sdl/sdl_platform.h"
 #endif
 
@@ -404,7 +404,7 @@ int RunSdl(const Args& args) {
     game = true;
   }
 #endif
-  if (!game) engine::sdl::RegisterDemoScene(e, 0);
+  if (!game) scenes::RegisterDemoScene(e, 0);
 
   std::string category;
   int number = 0;
