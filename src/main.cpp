@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/log.h"
 #include "platform/object.h"
 #include "platform/scene.h"
@@ -87,6 +88,12 @@ struct Args {
   std::uint64_t seed = 0;
   bool help = false;
 };
+
+// The packaged assets without --assets: an installed program reads <prefix>/share/quillory, one in
+// the build tree the build's assets folder beside it; the folder this build made is the last resort.
+std::string DefaultAssets() {
+  return engine::FindAssetsFolder({QUILLORY_INSTALLED_ASSETS, "../assets"}, "ab.db", QUILLORY_DEFAULT_ASSETS);
+}
 
 bool ParseNumber(const std::string& s, double& out) {
   char* end = nullptr;
@@ -384,7 +391,7 @@ void SelectLevel(const std::string& category, int number) {
 
 int RunSdl(const Args& args) {
   engine::sdl::SdlOptions o;
-  o.assetsFolder = args.assets.empty() ? QUILLORY_DEFAULT_ASSETS : args.assets;
+  o.assetsFolder = args.assets.empty() ? DefaultAssets() : args.assets;
   o.dataFolder = args.data;
   o.seed = args.seed;
   o.offscreen = args.screenshot.has_value();
@@ -463,7 +470,7 @@ int RunSdl(const Args& args) {
 int RunHeadless(const Args& args) {
 #if QUILLORY_HAVE_AUTOPLAY
   scenes::AutoplayOptions o;
-  o.assetsFolder = args.assets.empty() ? QUILLORY_DEFAULT_ASSETS : args.assets;
+  o.assetsFolder = args.assets.empty() ? DefaultAssets() : args.assets;
   o.dataFolder = args.data;
   if (o.dataFolder.empty()) {
     std::error_code ec;

@@ -168,7 +168,11 @@ class Monkey {
     if (recent_.size() > 24) recent_.pop_front();
   }
   int SceneNumber() { return E().ActiveScene() ? E().ActiveScene()->Number() : -1; }
-  std::string At(Vec2 p) { return "(" + std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y)) + ")"; }
+  std::string At(Vec2 p) {
+    std::string at = "(";  // appended: GCC 12 -O3 warns falsely (-Wrestrict) on "(" + to_string(...)
+    at += std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y)) + ")";
+    return at;
+  }
 
   // The clear-data control is avoided by random presses; it is pressed on purpose now and then
   // and the progress baseline starts again from the wiped store.
