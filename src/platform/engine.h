@@ -108,7 +108,7 @@ class Engine {
   size_t LiveObjectCount() const;
   // This engine's object slots: every handle to one of its objects resolves through them.
   const ObjectTable& Objects() const { return *objects_; }
-  std::shared_ptr<ObjectTable> ObjectSlots() { return objects_; }
+  const ObjectTablePtr& ObjectSlots() const { return objects_; }
   // The clock as routines see it: waits set now count from here.
   RoutineNow RoutineTime() const { return {clock_.FrameCount(), clock_.ScaledTicks(), clock_.UnscaledTicks()}; }
 
@@ -130,7 +130,7 @@ class Engine {
   void SwitchScene(int number);
 
   // First, so that it outlives every object of the scenes below.
-  std::shared_ptr<ObjectTable> objects_ = std::make_shared<ObjectTable>();
+  ObjectTablePtr objects_ = ObjectTable::Make();
   EngineServices services_;
   Clock clock_;
   Input input_;

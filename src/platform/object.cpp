@@ -83,7 +83,7 @@ Transform& Component::GetTransform() const { return owner_->GetTransform(); }
 // ---------------------------------------------------------------- GameObject
 
 GameObject::GameObject(Scene& scene, std::string name) : name_(std::move(name)), scene_(&scene), transform_(*this) {
-  std::shared_ptr<ObjectTable> table = scene.GetEngine().ObjectSlots();
+  ObjectTablePtr table = scene.GetEngine().ObjectSlots();
   const auto [index, generation] = table->Take(this);
   handle_ = ObjectHandle(std::move(table), index, generation);
 }
