@@ -22,7 +22,8 @@ class GameObject;
 class Scene;
 class Component;
 
-class ObjectTablePtr;
+class ObjectTable;
+using ObjectTablePtr = std::shared_ptr<ObjectTable>;
 
 // One engine's slot table behind its ObjectHandles: a slot's generation rises each time it is
 // freed, so old handles to it stop resolving. Handles share ownership of the table, so a handle
@@ -47,41 +48,11 @@ class ObjectTable {
   // Returns the slot's index + 1 and its generation.
   std::pair<std::uint32_t, std::uint32_t> Take(GameObject* object);
   void Release(std::uint32_t index, const GameObject* object);
-  friend class ObjectTablePtr;
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> free_;
-  std::uint32_t holders_ = 0;
 };
 
-// Shared ownership of an ObjectTable. The count is a plain integer, not an atomic one: handles are
-// made, copied and dropped on the main loop only, and scene builds copy them by the thousand.
-class ObjectTablePtr {
- public:
-  ObjectTablePtr() = default;
-  ObjectTablePtr(const ObjectTablePtr& o) : table_(o.table_) { Hold(); }
-  ObjectTablePtr(ObjectTablePtr&& o) noexcept : table_(std::exchange(o.table_, nullptr)) {}
-  ObjectTablePtr& operator=(ObjectTablePtr o) noexcept {
-    std::swap(table_, o.table_);
-    return *this;
-  }
-  ~ObjectTablePtr() {
-    if (table_ != nullptr && --table_->holders_ == 0) delete table_;
-  }
-  ObjectTable* operator->() const { return table_; }
-  ObjectTable& operator*() const { return *table_; }
-  explicit operator bool() const { return table_ != nullptr; }
-  friend bool operator==(const ObjectTablePtr& a, const ObjectTablePtr& b) { return a.table_ == b.table_; }
-
- private:
-  friend class ObjectTable;
-  explicit ObjectTablePtr(ObjectTable* table) : table_(table) { Hold(); }
-  void Hold() {
-    if (table_ != nullptr) ++table_->holders_;
-  }
-  ObjectTable* table_ = nullptr;
-};
-
-inline ObjectTablePtr ObjectTable::Make() { return ObjectTablePtr(new ObjectTable()); }
+inline ObjectTablePtr ObjectTable::Make() { return std::make_shared<ObjectTable>(); }
 
 // Identifies one object for as long as it lives; valid() turns false once it is destroyed.
 class ObjectHandle {
