@@ -33,8 +33,9 @@ test: test-dev test-asan
 bench: build-release
 	@scripts/bench.sh build/release
 
+# The distribution's default clang and its matching runtime (libFuzzer and the sanitizers).
 fuzz: deps
-	@QUILLORY_EXTRA_PACKAGES="clang libclang-rt-14-dev" scripts/install-deps.sh
+	@QUILLORY_EXTRA_PACKAGES="clang libclang-rt-dev" scripts/install-deps.sh
 	@scripts/fuzz.sh
 
 clean:

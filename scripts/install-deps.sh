@@ -6,7 +6,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   libsqlite3-dev sqlite3 nlohmann-json3-dev libglm-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core
+  fonts-dejavu-core fontconfig desktop-file-utils
 )
 if [ "${QUILLORY_EXTRA_PACKAGES:-}" != "" ]; then
   read -r -a extra <<<"$QUILLORY_EXTRA_PACKAGES"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/files.h"
 #include "platform/store.h"
 #include "scenes/autoplay.h"
 #include "scenes/game_scenes.h"
@@ -17,7 +18,7 @@
 #include "scenes/scripted_actions.h"
 
 #if QUILLORY_HAVE_SDL
-#include "platform/sdl/demo_scene.h"
+#include "scenes/demo_scene.h"
 #include "platform/sdl/sdl_platform.h"
 #include "scenes/game_driver.h"
 #endif
@@ -64,6 +65,12 @@ struct Args {
   std::uint64_t seed = 0;
   bool help = false;
 };
+
+// The packaged assets without --assets: an installed program reads <prefix>/share/quillory, one in
+// the build tree the build's assets folder beside it; the folder this build made is the last resort.
+std::string DefaultAssets() {
+  return engine::FindAssetsFolder({QUILLORY_INSTALLED_ASSETS, "../assets"}, "ab.db", QUILLORY_DEFAULT_ASSETS);
+}
 
 bool ParseNumber(const std::string& s, double& out) {
   char* end = nullptr;
@@ -155,7 +162,7 @@ int RunSdl(const Args& args) {
     }
   }
   engine::sdl::SdlOptions o;
-  o.assetsFolder = args.assets.empty() ? QUILLORY_DEFAULT_ASSETS : args.assets;
+  o.assetsFolder = args.assets.empty() ? DefaultAssets() : args.assets;
   o.dataFolder = args.data;
   o.seed = args.seed;
   o.offscreen = args.screenshot.has_value();
@@ -172,7 +179,7 @@ int RunSdl(const Args& args) {
   if (game) {
     scenes::RegisterGameScenes(e);
   } else {
-    engine::sdl::RegisterDemoScene(e, 0);
+    scenes::RegisterDemoScene(e, 0);
   }
 
   if (!level && game && args.autoplay) level = scenes::CurrentLevel(e.Store());
@@ -214,7 +221,7 @@ int RunSdl(const Args& args) {
 
 int RunHeadless(const Args& args) {
   scenes::AutoplayOptions o;
-  o.assetsFolder = args.assets.empty() ? QUILLORY_DEFAULT_ASSETS : args.assets;
+  o.assetsFolder = args.assets.empty() ? DefaultAssets() : args.assets;
   o.dataFolder = args.data;
   if (o.dataFolder.empty()) {
     std::error_code ec;

@@ -1,7 +1,7 @@
 #include "menu/splash_screen.h"
 
 #include "platform/engine.h"
-#include "scenes/game_scenes.h"
+#include "scenes/scene_numbers.h"
 
 void SplashScreen::Start() { Invoke("MainMenu", kSeconds); }
 

@@ -80,6 +80,7 @@ void Behaviour::StartRoutine(Routine routine) {
     Log::Warning("routine not started: \"" + (OwnerPtr() ? Owner().Name() : std::string("?")) + "\" is inactive");
     return;
   }
+  routine.Anchor(GetEngine().RoutineTime());
   routines_.push_back(std::move(routine));
 }
 
@@ -98,7 +99,7 @@ int Behaviour::RunningRoutineCount() const {
   return n;
 }
 
-void Behaviour::StepRoutines(std::uint64_t frame, std::int64_t scaled, std::int64_t unscaled) {
+void Behaviour::StepRoutines(const RoutineNow& now) {
   if (routines_.empty()) return;
   stepping_ = true;
   const size_t n = routines_.size();  // routines started during this step first run next frame
@@ -106,7 +107,7 @@ void Behaviour::StepRoutines(std::uint64_t frame, std::int64_t scaled, std::int6
     // Step through the handle, not a reference: a resumed routine may start others and grow the list.
     Routine::Handle h = routines_[i].RawHandle();
     if (!h || h.promise().done) continue;
-    routines_[i].Step(frame, scaled, unscaled);
+    routines_[i].Step(now);
   }
   stepping_ = false;
   if (stopRequested_) {

@@ -134,7 +134,7 @@ class Behaviour : public Component {
   // Engine-internal.
   bool Awoken() const { return awoken_; }
   bool Started() const { return started_; }
-  void StepRoutines(std::uint64_t frame, std::int64_t scaled, std::int64_t unscaled);
+  void StepRoutines(const RoutineNow& now);
 
  protected:
   Behaviour() = default;

@@ -14,8 +14,6 @@
 namespace engine {
 
 namespace {
-Engine* g_current = nullptr;
-
 // Silent stand-ins for services a backend did not provide.
 class NullAdverts : public AdvertService {
  public:
@@ -51,36 +49,18 @@ Engine::Engine(EngineServices services)
   if (!services_.adverts) services_.adverts = std::make_unique<NullAdverts>();
   if (!services_.shell) services_.shell = std::make_unique<NullShell>();
   if (!services_.bridge) services_.bridge = std::make_unique<DesktopAndroidBridge>(*services_.shell);
-  MakeCurrent();
   persistent_ = std::make_unique<Scene>(*this, -1, "DontDestroyOnLoad");
 }
 
 Engine::~Engine() {
-  MakeCurrent();
   active_.reset();
   persistent_.reset();
-  if (g_current == this) g_current = nullptr;
-}
-
-Engine& Engine::Current() {
-  if (g_current == nullptr) FailAssert("no engine is running");
-  return *g_current;
-}
-Engine* Engine::CurrentOrNull() { return g_current; }
-void Engine::MakeCurrent() { g_current = this; }
-
-void Engine::SyncRoutineClock() {
-  RoutineClock::frame = clock_.FrameCount();
-  RoutineClock::scaledTicks = clock_.ScaledTicks();
-  RoutineClock::unscaledTicks = clock_.UnscaledTicks();
 }
 
 // ------------------------------------------------------------------ the frame
 
 void Engine::Tick(double unscaledSeconds) {
-  MakeCurrent();
   clock_.BeginFrame(unscaledSeconds);
-  SyncRoutineClock();
 
   input_.BeginFrame(pendingInput_);
   pendingInput_.clear();
@@ -166,7 +146,6 @@ void Engine::LoadSceneNow(int number) {
 }
 
 void Engine::SwitchScene(int number) {
-  MakeCurrent();
   // The old scene ends with everything it scheduled; persistent objects and static state stay.
   active_.reset();
   std::erase_if(calls_, [](const DelayedCall& c) { return !c.owner.Valid(); });

@@ -14,6 +14,7 @@
 #include "platform/files.h"
 #include "platform/input.h"
 #include "platform/physics.h"
+#include "platform/routine.h"
 #include "platform/scene.h"
 #include "platform/services.h"
 #include "platform/time.h"
@@ -45,11 +46,6 @@ class Engine {
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
-
-  // The engine whose frame is running (or the last one made); asserts when there is none.
-  static Engine& Current();
-  static Engine* CurrentOrNull();
-  void MakeCurrent();
 
   // --- the frame ---
   void QueueInput(const InputEvent& e) { pendingInput_.push_back(e); }
@@ -110,6 +106,11 @@ class Engine {
   void RegisterAnimator(Animator* a, bool active);
   const std::vector<Canvas*>& Canvases() const { return canvases_; }
   size_t LiveObjectCount() const;
+  // This engine's object slots: every handle to one of its objects resolves through them.
+  const ObjectTable& Objects() const { return *objects_; }
+  const ObjectTablePtr& ObjectSlots() const { return objects_; }
+  // The clock as routines see it: waits set now count from here.
+  RoutineNow RoutineTime() const { return {clock_.FrameCount(), clock_.ScaledTicks(), clock_.UnscaledTicks()}; }
 
  private:
   struct DelayedCall {
@@ -127,8 +128,9 @@ class Engine {
   void RunDelayedCalls();
   void RunAnimations();
   void SwitchScene(int number);
-  void SyncRoutineClock();
 
+  // First, so that it outlives every object of the scenes below.
+  ObjectTablePtr objects_ = ObjectTable::Make();
   EngineServices services_;
   Clock clock_;
   Input input_;

@@ -108,4 +108,26 @@ std::optional<Bytes> FolderFileSystem::ReadAsset(const std::string& address) con
   return ReadAllBytes(assets_ + "/" + address);
 }
 
+std::string ExecutableFolder() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec || exe.empty()) return {};
+  return exe.parent_path().string();
+}
+
+std::string FindAssetsFolder(std::initializer_list<const char*> besideProgram, const std::string& marker,
+                             const std::string& fallback) {
+  const std::string here = ExecutableFolder();
+  if (!here.empty()) {
+    for (const char* relative : besideProgram) {
+      std::error_code ec;
+      const std::filesystem::path folder = std::filesystem::path(here) / relative;
+      if (!std::filesystem::is_regular_file(folder / marker, ec)) continue;
+      const std::filesystem::path clean = std::filesystem::weakly_canonical(folder, ec);
+      return (ec ? folder.lexically_normal() : clean).string();
+    }
+  }
+  return fallback;
+}
+
 }  // namespace engine

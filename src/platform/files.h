@@ -1,6 +1,7 @@
 #pragma once
 // Files as the game sees them: the persistent data folder, plain file writes, and the packaged assets.
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,5 +44,14 @@ class FolderFileSystem : public FileSystem {
   std::string assets_;
   std::string persistent_;
 };
+
+// The folder holding the running program (no trailing slash); empty when the system cannot say.
+std::string ExecutableFolder();
+
+// The packaged assets' folder when none is given: the first of `besideProgram` (paths relative to
+// the program's folder, such as "../share/quillory" for an installed copy) that holds `marker`,
+// else `fallback` (the build tree's folder).
+std::string FindAssetsFolder(std::initializer_list<const char*> besideProgram, const std::string& marker,
+                             const std::string& fallback);
 
 }  // namespace engine

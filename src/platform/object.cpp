@@ -3,41 +3,39 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/scene.h"
 
 namespace engine {
-
-namespace {
-// Process-wide slot table behind ObjectHandle: a slot's generation rises each time it is freed,
-// so old handles to it stop resolving.
-struct Slot {
-  GameObject* object = nullptr;
-  std::uint32_t generation = 1;
-};
-std::vector<Slot>& Slots() {
-  static std::vector<Slot> slots;
-  return slots;
-}
-std::vector<std::uint32_t>& FreeSlots() {
-  static std::vector<std::uint32_t> free;
-  return free;
-}
-}  // namespace
 
 [[noreturn]] void FailAssert(const char* what) {
   std::fprintf(stderr, "fatal: %s\n", what);
   std::abort();
 }
 
-size_t LiveGameObjectCount() { return Slots().size() - FreeSlots().size(); }
+size_t LiveGameObjectCount(const Engine& engine) { return engine.Objects().LiveCount(); }
 
-GameObject* ObjectHandle::Get() const {
-  if (index_ == 0) return nullptr;
-  const auto& slots = Slots();
-  const std::uint32_t i = index_ - 1;
-  if (i >= slots.size() || slots[i].generation != generation_) return nullptr;
-  return slots[i].object;
+std::pair<std::uint32_t, std::uint32_t> ObjectTable::Take(GameObject* object) {
+  std::uint32_t i;
+  if (!free_.empty()) {
+    i = free_.back();
+    free_.pop_back();
+  } else {
+    i = static_cast<std::uint32_t>(slots_.size());
+    slots_.push_back({});
+  }
+  slots_[i].object = object;
+  return {i + 1, slots_[i].generation};
+}
+
+void ObjectTable::Release(std::uint32_t index, const GameObject* object) {
+  if (index == 0 || index > slots_.size()) return;
+  Slot& s = slots_[index - 1];
+  if (s.object != object) return;
+  s.object = nullptr;
+  ++s.generation;
+  free_.push_back(index - 1);
 }
 
 // ---------------------------------------------------------------- Transform
@@ -85,18 +83,9 @@ Transform& Component::GetTransform() const { return owner_->GetTransform(); }
 // ---------------------------------------------------------------- GameObject
 
 GameObject::GameObject(Scene& scene, std::string name) : name_(std::move(name)), scene_(&scene), transform_(*this) {
-  auto& slots = Slots();
-  auto& free = FreeSlots();
-  std::uint32_t i;
-  if (!free.empty()) {
-    i = free.back();
-    free.pop_back();
-  } else {
-    i = static_cast<std::uint32_t>(slots.size());
-    slots.push_back({});
-  }
-  slots[i].object = this;
-  handle_ = ObjectHandle(i + 1, slots[i].generation);
+  ObjectTablePtr table = scene.GetEngine().ObjectSlots();
+  const auto [index, generation] = table->Take(this);
+  handle_ = ObjectHandle(std::move(table), index, generation);
 }
 
 GameObject::~GameObject() {
@@ -104,13 +93,7 @@ GameObject::~GameObject() {
   children_.clear();
   for (auto it = components_.rbegin(); it != components_.rend(); ++it) (*it)->OnDetach();
   components_.clear();
-  auto& slots = Slots();
-  const std::uint32_t i = handle_.index_ - 1;
-  if (i < slots.size() && slots[i].object == this) {
-    slots[i].object = nullptr;
-    ++slots[i].generation;
-    FreeSlots().push_back(i);
-  }
+  if (handle_.table_) handle_.table_->Release(handle_.index_, this);
 }
 
 GameObject* GameObject::Child(int index) const {

@@ -10,28 +10,64 @@
 #include <string>
 #include <string_view>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "platform/math.h"
 
 namespace engine {
 
+class Engine;
 class GameObject;
 class Scene;
 class Component;
+
+class ObjectTable;
+using ObjectTablePtr = std::shared_ptr<ObjectTable>;
+
+// One engine's slot table behind its ObjectHandles: a slot's generation rises each time it is
+// freed, so old handles to it stop resolving. Handles share ownership of the table, so a handle
+// kept past its engine (in a static, say) still reads "gone" instead of freed memory.
+class ObjectTable {
+ public:
+  static ObjectTablePtr Make();
+
+  GameObject* Resolve(std::uint32_t index, std::uint32_t generation) const {
+    if (index == 0 || index > slots_.size()) return nullptr;
+    const Slot& s = slots_[index - 1];
+    return s.generation == generation ? s.object : nullptr;
+  }
+  size_t LiveCount() const { return slots_.size() - free_.size(); }
+
+ private:
+  friend class GameObject;
+  struct Slot {
+    GameObject* object = nullptr;
+    std::uint32_t generation = 1;
+  };
+  // Returns the slot's index + 1 and its generation.
+  std::pair<std::uint32_t, std::uint32_t> Take(GameObject* object);
+  void Release(std::uint32_t index, const GameObject* object);
+  std::vector<Slot> slots_;
+  std::vector<std::uint32_t> free_;
+};
+
+inline ObjectTablePtr ObjectTable::Make() { return std::make_shared<ObjectTable>(); }
 
 // Identifies one object for as long as it lives; valid() turns false once it is destroyed.
 class ObjectHandle {
  public:
   ObjectHandle() = default;
   bool Valid() const { return Get() != nullptr; }
-  GameObject* Get() const;
+  GameObject* Get() const { return table_ ? table_->Resolve(index_, generation_) : nullptr; }
   friend bool operator==(const ObjectHandle&, const ObjectHandle&) = default;
 
  private:
   friend class GameObject;
-  ObjectHandle(std::uint32_t index, std::uint32_t generation) : index_(index), generation_(generation) {}
-  std::uint32_t index_ = 0;       // slot + 1; 0 means "no object"
+  ObjectHandle(ObjectTablePtr table, std::uint32_t index, std::uint32_t generation)
+      : table_(std::move(table)), index_(index), generation_(generation) {}
+  ObjectTablePtr table_;                // the owning engine's table
+  std::uint32_t index_ = 0;             // slot + 1; 0 means "no object"
   std::uint32_t generation_ = 0;
 };
 
@@ -224,7 +260,8 @@ Ref<T>::Ref(T* target) : target_(target) {
 
 using ObjectRef = Ref<GameObject>;
 
-// Objects alive in this process (all engines), for leak checks in tests and the soak run.
-size_t LiveGameObjectCount();
+// Objects alive in that engine (its scenes, and any torn-down object not yet freed), for leak
+// checks in tests and the soak run.
+size_t LiveGameObjectCount(const Engine& engine);
 
 }  // namespace engine

@@ -8,10 +8,6 @@
 
 namespace engine {
 
-std::uint64_t RoutineClock::frame = 0;
-std::int64_t RoutineClock::scaledTicks = 0;
-std::int64_t RoutineClock::unscaledTicks = 0;
-
 std::int64_t SecondsToTicks(double seconds) {
   if (!(seconds > 0)) return 0;  // also NaN
   return static_cast<std::int64_t>(std::llround(seconds * static_cast<double>(Clock::kTicksPerSecond)));
@@ -22,25 +18,49 @@ void Routine::promise_type::unhandled_exception() {
   std::terminate();
 }
 
-bool Routine::Step(std::uint64_t frame, std::int64_t scaledTicks, std::int64_t unscaledTicks) {
+namespace {
+// Follows awaited routines down to the one that actually waits on time or frames.
+Routine::Handle Innermost(Routine::Handle h) {
+  while (h.promise().wait.kind == RoutineWait::Kind::Child && h.promise().wait.child != nullptr)
+    h = Routine::Handle::from_address(h.promise().wait.child);
+  return h;
+}
+
+
+void AnchorFrom(Routine::Handle root, const RoutineNow& now) {
+  if (!root || root.promise().done) return;
+  Routine::Handle cur = Innermost(root);
+  RoutineWait& w = cur.promise().wait;
+  if (cur.promise().done || w.anchored) return;
+  w.anchored = true;
+  w.afterFrame = now.frame;
+  if (w.kind == RoutineWait::Kind::ScaledUntil) w.untilTicks = now.scaledTicks + w.forTicks;
+  if (w.kind == RoutineWait::Kind::UnscaledUntil) w.untilTicks = now.unscaledTicks + w.forTicks;
+}
+}  // namespace
+
+void Routine::Anchor(const RoutineNow& now) { AnchorFrom(h_, now); }
+
+bool Routine::Step(const RoutineNow& now) {
   if (Done()) return false;
-  // Follow awaited routines down to the one that actually waits on time or frames.
-  Handle cur = h_;
-  while (cur.promise().wait.kind == RoutineWait::Kind::Child && cur.promise().wait.child != nullptr) {
-    cur = Handle::from_address(cur.promise().wait.child);
-  }
+  // Kept in a local: a resumed routine may start others and move this Routine in its list.
+  const Handle root = h_;
+  AnchorFrom(root, now);
+  Handle cur = Innermost(root);
   const RoutineWait& w = cur.promise().wait;
   if (cur.promise().done) return false;
   bool due = false;
   switch (w.kind) {
-    case RoutineWait::Kind::None: due = frame > w.afterFrame; break;
-    case RoutineWait::Kind::NextFrame: due = frame > w.afterFrame; break;
-    case RoutineWait::Kind::ScaledUntil: due = frame > w.afterFrame && scaledTicks >= w.untilTicks; break;
-    case RoutineWait::Kind::UnscaledUntil: due = frame > w.afterFrame && unscaledTicks >= w.untilTicks; break;
+    case RoutineWait::Kind::None: due = now.frame > w.afterFrame; break;
+    case RoutineWait::Kind::NextFrame: due = now.frame > w.afterFrame; break;
+    case RoutineWait::Kind::ScaledUntil: due = now.frame > w.afterFrame && now.scaledTicks >= w.untilTicks; break;
+    case RoutineWait::Kind::UnscaledUntil: due = now.frame > w.afterFrame && now.unscaledTicks >= w.untilTicks; break;
     case RoutineWait::Kind::Child: due = false; break;
   }
   if (!due) return false;
   cur.resume();
+  // Whatever it waits for now was set during this frame and counts from it.
+  AnchorFrom(root, now);
   return true;
 }
 

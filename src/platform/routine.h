@@ -10,18 +10,32 @@
 //
 // A routine runs synchronously up to its first co_await. A routine started during a frame first
 // resumes on the next one. Destroying the Routine (its owner going away) destroys the coroutine.
+//
+// The awaiters only record how long to wait: a routine knows no engine until a behaviour takes it,
+// so the owner's clock fixes where each wait starts (StartRoutine for the first wait, the frame's
+// step for the later ones). Two engines in one process therefore never share a clock.
 #include <coroutine>
 #include <cstdint>
 #include <utility>
 
 namespace engine {
 
+// The owner engine's clock at one moment, as routines see it.
+struct RoutineNow {
+  std::uint64_t frame = 0;
+  std::int64_t scaledTicks = 0;
+  std::int64_t unscaledTicks = 0;
+};
+
 // What a suspended routine waits for.
 struct RoutineWait {
   enum class Kind { None, NextFrame, ScaledUntil, UnscaledUntil, Child } kind = Kind::None;
+  std::int64_t forTicks = 0;       // for the time waits: how long, counted from the anchor
+  void* child = nullptr;           // for Child: the address of the routine being awaited
+  // Set when the owner's clock anchors the wait.
+  bool anchored = false;
   std::int64_t untilTicks = 0;     // for the time waits
   std::uint64_t afterFrame = 0;    // resume only on a frame later than this one
-  void* child = nullptr;           // for Child: the address of the routine being awaited
 };
 
 class Routine {
@@ -63,9 +77,11 @@ class Routine {
 
   bool Done() const { return !h_ || h_.promise().done; }
   bool Empty() const { return !h_; }
-  // Resumes the routine if what it waits for has come; true when it made progress.
-  // Engine-internal: the owner's routine list calls this once per frame.
-  bool Step(std::uint64_t frame, std::int64_t scaledTicks, std::int64_t unscaledTicks);
+  // Resumes the routine if what it waits for has come; true when it made progress. A wait not yet
+  // anchored starts at `now`. Engine-internal: the owner's routine list calls this once per frame.
+  bool Step(const RoutineNow& now);
+  // Fixes where the innermost pending wait starts, if nothing has yet (StartRoutine calls it).
+  void Anchor(const RoutineNow& now);
   void Reset() {
     if (h_) h_.destroy();
     h_ = {};
@@ -87,18 +103,12 @@ struct Routine::Awaiter {
   bool await_ready() const noexcept { return child.Done(); }
   void await_suspend(std::coroutine_handle<Routine::promise_type> parent) noexcept {
     child.h_.promise().continuation = parent;
-    parent.promise().wait = RoutineWait{RoutineWait::Kind::Child, 0, 0, child.h_.address()};
+    parent.promise().wait = RoutineWait{RoutineWait::Kind::Child, 0, child.h_.address()};
   }
   void await_resume() noexcept {}
 };
 inline Routine::Awaiter Routine::operator co_await() && { return Awaiter{std::move(*this)}; }
 
-// Current clock values for the awaiters (set by the engine before running routines and behaviours).
-struct RoutineClock {
-  static std::uint64_t frame;
-  static std::int64_t scaledTicks;
-  static std::int64_t unscaledTicks;
-};
 std::int64_t SecondsToTicks(double seconds);
 
 // Waits for the given seconds of scaled (game) time.
@@ -106,8 +116,7 @@ struct WaitForSeconds {
   double seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
-    h.promise().wait = RoutineWait{RoutineWait::Kind::ScaledUntil, RoutineClock::scaledTicks + SecondsToTicks(seconds),
-                                   RoutineClock::frame, nullptr};
+    h.promise().wait = RoutineWait{RoutineWait::Kind::ScaledUntil, SecondsToTicks(seconds), nullptr};
   }
   void await_resume() const noexcept {}
 };
@@ -117,8 +126,7 @@ struct WaitForSecondsRealtime {
   double seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
-    h.promise().wait = RoutineWait{RoutineWait::Kind::UnscaledUntil,
-                                   RoutineClock::unscaledTicks + SecondsToTicks(seconds), RoutineClock::frame, nullptr};
+    h.promise().wait = RoutineWait{RoutineWait::Kind::UnscaledUntil, SecondsToTicks(seconds), nullptr};
   }
   void await_resume() const noexcept {}
 };
@@ -127,7 +135,7 @@ struct WaitForSecondsRealtime {
 struct NextFrame {
   bool await_ready() const noexcept { return false; }
   void await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
-    h.promise().wait = RoutineWait{RoutineWait::Kind::NextFrame, 0, RoutineClock::frame, nullptr};
+    h.promise().wait = RoutineWait{RoutineWait::Kind::NextFrame, 0, nullptr};
   }
   void await_resume() const noexcept {}
 };

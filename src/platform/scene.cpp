@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/behaviour.h"
+#include "platform/engine.h"
 #include "platform/log.h"
 
 namespace engine {
@@ -253,9 +254,10 @@ void Scene::RunUpdates() {
 
 void Scene::RunRoutines() {
   const size_t n = live_.size();
+  const RoutineNow now = engine_->RoutineTime();
   for (size_t i = 0; i < n; ++i) {
     Behaviour* b = live_[i];
-    if (b != nullptr) b->StepRoutines(RoutineClock::frame, RoutineClock::scaledTicks, RoutineClock::unscaledTicks);
+    if (b != nullptr) b->StepRoutines(now);
   }
   if (liveDirty_) CompactLive();
 }

@@ -14,7 +14,7 @@
 #include "playscreen/categories.h"
 #include "playscreen/level_resume.h"
 #include "playscreen/levels_handler.h"
-#include "scenes/game_scenes.h"
+#include "scenes/scene_numbers.h"
 #include "wheel/click_control.h"
 #include "wordplay/char_object.h"
 

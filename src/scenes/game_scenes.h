@@ -1,10 +1,11 @@
 #pragma once
-// The game's three scenes, addressed by number everywhere, and the small authoring helpers the
-// scene builders share (panels, labels, buttons and their animations on the 720 x 1280 canvas).
+// The game's three scenes (numbered in scene_numbers.h) and the small authoring helpers the scene
+// builders share (panels, labels, buttons and their animations on the 720 x 1280 canvas).
 #include <string>
 
 #include "platform/assets.h"
 #include "platform/math.h"
+#include "scenes/scene_numbers.h"
 
 namespace engine {
 class Engine;
@@ -14,10 +15,6 @@ class Behaviour;
 }  // namespace engine
 
 namespace scenes {
-
-inline constexpr int kSplashScene = 0;
-inline constexpr int kMenuScene = 1;
-inline constexpr int kPlayScene = 2;
 
 // Registers the splash (0), the main menu (1) and the play scene (2). Call once per launch: it also
 // starts the launch with fresh selection, return requests and rate-prompt state.

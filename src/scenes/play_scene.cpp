@@ -305,8 +305,11 @@ void BuildPlayScene(engine::Scene& s) {
   GameObject& coins = MakeScreen(s, canvas, "CoinsAnimation", false, false);
   MakeImage(s, coins, "Glow", {360, 1075}, {300, 300}, theme.Sprite("glow"), p.accent.WithAlpha(0.8f));
   GameObject& coin = MakeImage(s, coins, "Coin", {310, 1075}, {100, 100}, theme.Sprite("coin"));
-  GameObject& amount =
-      MakeLabel(s, coins, "Amount", {420, 1075}, {150, 80}, "+" + std::to_string(gm.diamondstoadd), 56, p.accent, true);
+  // Appended rather than "+" + to_string(...): GCC 12 at -O3 reports a false -Wrestrict overlap
+  // inside std::string for the prepend.
+  std::string reward = "+";
+  reward += std::to_string(gm.diamondstoadd);
+  GameObject& amount = MakeLabel(s, coins, "Amount", {420, 1075}, {150, 80}, reward, 56, p.accent, true);
   amount.GetComponent<engine::Text>()->outline = engine::Color::Black().WithAlpha(0.5f);
   auto& pop = coins.AddComponent<engine::Animator>();
   pop.entryClip = engine::AnimationClip{engine::AnimationClip::Property::Scale, 0.4, {0.4f, 0.4f, 1}, {1, 1, 1}, false, true};

@@ -43,6 +43,17 @@ TEST(FilesTest, AtomicWritesReplaceWholeFilesAndAssetsCannotClimbOutOfTheirFolde
   EXPECT_FALSE(fs.WriteAllBytesAtomic(dir + "/no/such/folder/x", Bytes{1}));
 }
 
+TEST(FilesTest, TheAssetsAreFoundRelativeToTheRunningProgramOnlyWhereTheirMarkerIs) {
+  // This test program sits in <build>/tests, the build's assets in <build>/assets.
+  const auto tests = std::filesystem::canonical(std::string(QUILLORY_BINARY_DIR) + "/tests");
+  EXPECT_EQ(std::filesystem::path(ExecutableFolder()), tests);
+  const std::string assets = std::filesystem::canonical(QUILLORY_ASSETS_DIR).string();
+  EXPECT_EQ(FindAssetsFolder({"../share/quillory", "../assets"}, "ab.db", "fallback"), assets);
+  EXPECT_EQ(FindAssetsFolder({".", "no-such-folder"}, "ab.db", "fallback"), "fallback")
+      << "a folder without the marker file is not the assets folder";
+  EXPECT_EQ(FindAssetsFolder({}, "ab.db", "fallback"), "fallback");
+}
+
 TEST_F(EngineTest, TheShareBridgeRecordsEveryCallAndPutsTheTextOnTheClipboard) {
   AndroidBridge& b = Engine().Bridge();
   BridgeObject intent = b.NewObject("android.content.Intent", {});

@@ -38,7 +38,30 @@ struct Caller : BehaviourOf<Caller> {
   std::vector<std::string> calls;
   void Ping() { calls.push_back("ping@" + std::to_string(Time().FrameCount())); }
   void Pong() { calls.push_back("pong"); }
-  QUILLORY_OPERATIONS(Caller, {"Ping", &Caller::Ping}, {"Pong", &Caller::Pong})
+  // Schedules another call with no delay from inside a delayed call.
+  void Chain() {
+    calls.push_back("chain@" + std::to_string(Time().FrameCount()));
+    Invoke("Ping", 0);
+  }
+  QUILLORY_OPERATIONS(Caller, {"Ping", &Caller::Ping}, {"Pong", &Caller::Pong}, {"Chain", &Caller::Chain})
+};
+
+// Starts a routine from Start, from Update and from inside another routine; each waits a frame.
+struct FrameWaiter : BehaviourOf<FrameWaiter> {
+  std::vector<std::string> steps;
+  bool startedFromUpdate = false;
+  void Start() override { StartRoutine(Wait("start")); }
+  void Update() override {
+    if (startedFromUpdate) return;
+    startedFromUpdate = true;
+    StartRoutine(Wait("update"));
+  }
+  Routine Wait(std::string from) {
+    const auto begun = Time().FrameCount();
+    co_await NextFrame{};
+    steps.push_back(from + " +" + std::to_string(Time().FrameCount() - begun));
+    if (from == "start") StartRoutine(Wait("routine"));
+  }
 };
 }  // namespace
 
@@ -98,6 +121,29 @@ TEST_F(EngineTest, DelayedCallsRunByNameOnTheExpectedFrameAndCanBeCancelled) {
   platform->Step();
   EXPECT_EQ(c->calls, (std::vector<std::string>{"ping@" + std::to_string(start + 180)}));
   EXPECT_FALSE(c->IsInvoking("Ping"));
+}
+
+TEST_F(EngineTest, ARoutineWaitingForTheNextFrameResumesOnTheFollowingFrameWhereverItStarted) {
+  Scene& s = Load([](Scene& s) { s.CreateObject("w").AddComponent<FrameWaiter>(); });
+  auto* w = s.Find("w")->GetComponent<FrameWaiter>();
+  platform->Step();
+  EXPECT_TRUE(w->steps.empty()) << "started this frame, so none may resume in it";
+  platform->Step();
+  EXPECT_EQ(w->steps, (std::vector<std::string>{"start +1", "update +1"}));
+  platform->Step(3);
+  EXPECT_EQ(w->steps, (std::vector<std::string>{"start +1", "update +1", "routine +1"}));
+}
+
+TEST_F(EngineTest, ADelayedCallScheduledFromInsideADelayedCallWaitsForTheNextFrame) {
+  Scene& s = Load([](Scene& s) { s.CreateObject("c").AddComponent<Caller>(); });
+  auto* c = s.Find("c")->GetComponent<Caller>();
+  platform->Step();
+  const auto frame = Engine().Time().FrameCount();
+  c->Invoke("Chain", 0);
+  platform->Step();
+  EXPECT_EQ(c->calls, (std::vector<std::string>{"chain@" + std::to_string(frame + 1)}));
+  platform->Step();
+  EXPECT_EQ(c->calls, (std::vector<std::string>{"chain@" + std::to_string(frame + 1), "ping@" + std::to_string(frame + 2)}));
 }
 
 TEST_F(EngineTest, AnUnknownOperationNameLogsWhenScheduledAndWhenBoundOrCalled) {

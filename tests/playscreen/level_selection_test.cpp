@@ -183,7 +183,11 @@ class SteppingAid : public enginetest::EngineTest {
   void Build(std::vector<bool> shown) {
     Load([this, shown](engine::Scene& s) {
       GameObject& c = s.CreateObject("levels");
-      for (size_t i = 0; i < shown.size(); ++i) s.CreateObject("l" + std::to_string(i), &c).SetActive(shown[i]);
+      for (size_t i = 0; i < shown.size(); ++i) {
+        std::string name = "l";  // appended: GCC 12 -O3 warns falsely (-Wrestrict) on "l" + to_string(i)
+        name += std::to_string(i);
+        s.CreateObject(name, &c).SetActive(shown[i]);
+      }
       aid = &s.CreateObject("aid").AddComponent<testing_gameplay>();
       aid->getlevels = &c;
     });

@@ -3,7 +3,7 @@
 
 #include "platform/camera.h"
 #include "platform/render.h"
-#include "platform/sdl/demo_scene.h"
+#include "scenes/demo_scene.h"
 #include "platform/ui.h"
 #include "sdl_fixture.h"
 
@@ -44,7 +44,7 @@ TEST(Renderer, TheDemoSceneDrawsEveryKindOfComponentAndAFilledBoxLooksUnlikeAnEm
   engine::LogCapture cap;
   auto p = sdltest::Offscreen("demo");
   ASSERT_TRUE(p->Ok()) << p->Error();
-  engine::sdl::RegisterDemoScene(p->GetEngine(), 0);
+  scenes::RegisterDemoScene(p->GetEngine(), 0);
   p->GetEngine().LoadSceneNow(0);
   p->Step(5);
   EXPECT_EQ(sdltest::ErrorCount(cap), 0);
@@ -52,12 +52,12 @@ TEST(Renderer, TheDemoSceneDrawsEveryKindOfComponentAndAFilledBoxLooksUnlikeAnEm
   EXPECT_GT(p->GetRenderer().CachedLabels(), 5u);
   // Below the letter, the box's own colour: away from the glyph in the filled box.
   const Vec2 below{0, -30};
-  const Color filled = p->PixelAt(engine::sdl::DemoLayout::FilledBox() + below);
-  const Color empty = p->PixelAt(engine::sdl::DemoLayout::EmptyBox() + below);
+  const Color filled = p->PixelAt(scenes::DemoLayout::FilledBox() + below);
+  const Color empty = p->PixelAt(scenes::DemoLayout::EmptyBox() + below);
   EXPECT_GT(sdltest::Distance(filled, empty), 0.3f);
   // A locked button is drawn dimmer than the same kind of button that works.
-  const Color copy = p->PixelAt(engine::sdl::DemoLayout::CopyButton() + Vec2(-120, 0));
-  const Color locked = p->PixelAt(engine::sdl::DemoLayout::LockedButton() + Vec2(-120, 0));
+  const Color copy = p->PixelAt(scenes::DemoLayout::CopyButton() + Vec2(-120, 0));
+  const Color locked = p->PixelAt(scenes::DemoLayout::LockedButton() + Vec2(-120, 0));
   EXPECT_LT(locked.r + locked.g + locked.b, copy.r + copy.g + copy.b);
   EXPECT_TRUE(p->SaveScreenshot(sdltest::ShotPath("demo")));
 }

@@ -3,7 +3,7 @@
 
 #include <SDL.h>
 
-#include "platform/sdl/demo_scene.h"
+#include "scenes/demo_scene.h"
 #include "platform/sdl/sdl_shell.h"
 #include "platform/sdl/standin_adverts.h"
 #include "sdl_fixture.h"
@@ -19,7 +19,7 @@ Vec2 Centre(engine::sdl::ScreenRect r) { return {r.x + r.w / 2, engine::sdl::Sdl
 TEST(StandInAdverts, ARewardedVideoReportsFinishedAtTheEndAndSkippedWhenSkipped) {
   auto p = sdltest::Offscreen("video");
   ASSERT_TRUE(p->Ok());
-  engine::sdl::RegisterDemoScene(p->GetEngine(), 0);
+  scenes::RegisterDemoScene(p->GetEngine(), 0);
   p->GetEngine().LoadSceneNow(0);
   std::vector<RewardedOutcome> outcomes;
   auto& ads = p->GetAdverts();
@@ -58,13 +58,13 @@ TEST(StandInAdverts, WithNoVideoReadyARequestShowsNothingAndReportsNothing) {
 
 TEST(StandInAdverts, InterstitialsShowAtMostOnceInTwoMinutesAndKeepThePointerFromTheGame) {
   auto p = sdltest::Offscreen("interstitial");
-  engine::sdl::RegisterDemoScene(p->GetEngine(), 0);
+  scenes::RegisterDemoScene(p->GetEngine(), 0);
   p->GetEngine().LoadSceneNow(0);
   auto& ads = p->GetAdverts();
   ads.ShowInterstitial();
   EXPECT_TRUE(ads.InterstitialShowing());
   // A tap on a game button under the advert does not reach the button.
-  p->Tap(engine::sdl::DemoLayout::CopyButton());
+  p->Tap(scenes::DemoLayout::CopyButton());
   EXPECT_TRUE(p->GetShell().Clipboard().empty());
   EXPECT_TRUE(p->SaveScreenshot(sdltest::ShotPath("advert_interstitial")));
   p->Tap(Centre(StandInAdverts::CloseButton()));
@@ -82,17 +82,17 @@ TEST(StandInAdverts, InterstitialsShowAtMostOnceInTwoMinutesAndKeepThePointerFro
 
 TEST(SdlShell, VibrationShakesThePictureBrieflyAndTheCopiedNoticeShowsThenGoes) {
   auto p = sdltest::Offscreen("shell");
-  engine::sdl::RegisterDemoScene(p->GetEngine(), 0);
+  scenes::RegisterDemoScene(p->GetEngine(), 0);
   p->GetEngine().LoadSceneNow(0);
   p->Step();
-  p->Tap(engine::sdl::DemoLayout::BuzzButton());
+  p->Tap(scenes::DemoLayout::BuzzButton());
   EXPECT_EQ(p->GetShell().Vibrations(), 1);
   EXPECT_TRUE(p->GetShell().Shaking());
   p->Advance(0.4);
   EXPECT_FALSE(p->GetShell().Shaking());
   EXPECT_EQ(p->GetShell().ShakeOffset(), Vec2(0, 0));
 
-  p->Tap(engine::sdl::DemoLayout::CopyButton());
+  p->Tap(scenes::DemoLayout::CopyButton());
   EXPECT_EQ(p->GetShell().Clipboard(), "Quillory demo");
   EXPECT_TRUE(p->GetShell().NoticeShowing());
   p->Advance(0.3);  // faded in
@@ -119,7 +119,7 @@ TEST(SdlShell, AResolutionRequestBecomesTheLargestWindowOfItsShapeThatFitsTheDis
 
 TEST(SdlInput, KeysMouseButtonsAndFocusEventsReachTheEngineWithTheYAxisFlipped) {
   auto p = sdltest::Offscreen("input");
-  engine::sdl::RegisterDemoScene(p->GetEngine(), 0);
+  scenes::RegisterDemoScene(p->GetEngine(), 0);
   p->GetEngine().LoadSceneNow(0);
   EXPECT_EQ(engine::sdl::KeyFromSdl(SDLK_AC_BACK), engine::Key::Escape);
   EXPECT_EQ(engine::sdl::KeyFromSdl(SDLK_ESCAPE), engine::Key::Escape);
@@ -127,7 +127,7 @@ TEST(SdlInput, KeysMouseButtonsAndFocusEventsReachTheEngineWithTheYAxisFlipped) 
   EXPECT_EQ(engine::sdl::KeyFromSdl(SDLK_F13), engine::Key::Unknown);
 
   // SDL's y runs down from the top; the engine's up from the bottom.
-  const Vec2 copy = engine::sdl::DemoLayout::CopyButton();
+  const Vec2 copy = scenes::DemoLayout::CopyButton();
   SDL_Event e{};
   e.type = SDL_MOUSEBUTTONDOWN;
   e.button.button = SDL_BUTTON_LEFT;

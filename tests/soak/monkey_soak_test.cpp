@@ -169,7 +169,11 @@ class Monkey {
     if (recent_.size() > 24) recent_.pop_front();
   }
   int SceneNumber() { return E().ActiveScene() ? E().ActiveScene()->Number() : -1; }
-  std::string At(Vec2 p) { return "(" + std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y)) + ")"; }
+  std::string At(Vec2 p) {
+    std::string at = "(";  // appended: GCC 12 -O3 warns falsely (-Wrestrict) on "(" + to_string(...)
+    at += std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y)) + ")";
+    return at;
+  }
 
   // The clear-data control is avoided by random presses; it is pressed on purpose now and then
   // and the progress baseline starts again from the wiped store.
@@ -398,7 +402,7 @@ class Monkey {
     // Object and call counts: bounded by the largest scene as freshly built plus headroom; while a
     // scene load is under way the old and the new scene may both be alive.
     const std::size_t objects = e.LiveObjectCount();
-    const std::size_t everything = engine::LiveGameObjectCount();
+    const std::size_t everything = engine::LiveGameObjectCount(e);
     maxObjects_ = std::max(maxObjects_, everything);
     if (objects > baseline_ + kObjectHeadroom)
       return Fail(std::to_string(objects) + " live objects in the running scenes (largest fresh scene " + std::to_string(baseline_) + ")");

@@ -21,7 +21,8 @@ SDL_Color ToSdl(Color c) { return SDL_Color{Byte(c.r), Byte(c.g), Byte(c.b), 255
 Bytes LoadFont(const FileSystem& files, const std::string& address) {
   if (auto b = files.ReadAsset(address)) return *b;
   const std::string name = address.substr(address.find_last_of('/') + 1);
-  if (auto b = files.ReadAllBytes("/usr/share/fonts/truetype/dejavu/" + name)) return *b;
+  // The system folder the build found the fonts in (through fontconfig), for a run whose assets lack them.
+  if (auto b = files.ReadAllBytes(std::string(QUILLORY_SYSTEM_FONT_DIR) + "/" + name)) return *b;
   return {};
 }
 constexpr std::uint64_t kKeepFrames = 600;

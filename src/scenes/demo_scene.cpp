@@ -1,4 +1,4 @@
-#include "demo_scene.h"
+#include "scenes/demo_scene.h"
 
 #include <cmath>
 
@@ -10,7 +10,9 @@
 #include "platform/ui.h"
 #include "scenes/theme.h"
 
-namespace engine::sdl {
+namespace scenes {
+
+using namespace engine;
 
 namespace {
 
@@ -68,7 +70,7 @@ GameObject& Label(Scene& s, GameObject& parent, const std::string& name, Vec2 po
 
 GameObject& MakeButton(Scene& s, GameObject& parent, DemoControl& control, const std::string& name, Vec2 pos,
                        Vec2 size, const std::string& sprite, const std::string& caption, const std::string& op) {
-  scenes::Theme& theme = scenes::Theme::Get();
+  Theme& theme = Theme::Get();
   GameObject& b = UiRect(s, parent, name, pos, size);
   b.AddComponent<Image>(theme.Sprite(sprite));
   b.AddComponent<Button>().Bind(control, op);
@@ -87,8 +89,8 @@ Vec2 DemoLayout::LockedButton() { return {540, 130}; }
 
 void RegisterDemoScene(Engine& engine, int number) {
   engine.RegisterScene(number, "demo", [](Scene& s) {
-    scenes::Theme& theme = scenes::Theme::Get();
-    const scenes::Palette& p = theme.Colors();
+    Theme& theme = Theme::Get();
+    const Palette& p = theme.Colors();
 
     GameObject& cam = s.CreateObject("Main Camera");
     cam.SetTag("MainCamera");
@@ -187,4 +189,4 @@ void RegisterDemoScene(Engine& engine, int number) {
   });
 }
 
-}  // namespace engine::sdl
+}  // namespace scenes
