@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ const char* kUsage =
     "  (no options)            play the game in a window\n"
     "  --screenshot FILE       render offscreen and write the screen as a PNG\n"
     "  --after SECONDS         how long the game runs before the screenshot (default 2)\n"
+    "  --frames DIR            render offscreen and write a run of frames over --after into DIR\n"
+    "  --fps N                 frames a second for --frames (default 30)\n"
     "  --scene N               start in scene N (0 splash, 1 main menu, 2 play)\n"
     "  --level CATEGORY:N      open level N of beginner, intermediate or advanced\n"
     "  --spell WORD            drag through the wheel's letters to spell WORD\n"
@@ -52,6 +55,8 @@ const char* kUsage =
 struct Args {
   std::optional<std::string> screenshot;
   double after = 2.0;
+  std::optional<std::string> frames;  // a folder for a run of frames instead of one picture
+  double fps = 30;
   std::optional<int> scene;
   std::optional<std::string> level;
   std::vector<scenes::ScriptedAction> actions;
@@ -105,12 +110,21 @@ std::optional<Args> Parse(int argc, char** argv) {
       a.skipSplash = true;
     } else if (flag == "--screenshot" || flag == "--after" || flag == "--scene" || flag == "--level" ||
                flag == "--data" || flag == "--assets" || flag == "--seed" || flag == "--spell" || flag == "--tap" ||
-               flag == "--click" || flag == "--press" || flag == "--open-panel" || flag == "--wait") {
+               flag == "--click" || flag == "--press" || flag == "--open-panel" || flag == "--wait" ||
+               flag == "--frames" || flag == "--fps") {
       auto v = value();
       if (!v) return std::nullopt;
       double n = 0;
       if (flag == "--screenshot") {
         a.screenshot = *v;
+      } else if (flag == "--frames") {
+        a.frames = *v;
+      } else if (flag == "--fps") {
+        if (!ParseNumber(*v, n) || n < 1 || n > 120) {
+          std::fprintf(stderr, "quillory: --fps wants 1 to 120 frames a second, not \"%s\"\n", v->c_str());
+          return std::nullopt;
+        }
+        a.fps = n;
       } else if (flag == "--after" || flag == "--wait") {
         if (!ParseNumber(*v, n) || n < 0 || n > 3600) {
           std::fprintf(stderr, "quillory: %s wants seconds between 0 and 3600, not \"%s\"\n", flag.c_str(), v->c_str());
@@ -165,7 +179,7 @@ int RunSdl(const Args& args) {
   o.assetsFolder = args.assets.empty() ? DefaultAssets() : args.assets;
   o.dataFolder = args.data;
   o.seed = args.seed;
-  o.offscreen = args.screenshot.has_value();
+  o.offscreen = args.screenshot.has_value() || args.frames.has_value();
   o.videoReady = !args.noVideo;
   o.openLinks = !o.offscreen;
   o.windowIcon = "icons/quillory-256.png";
@@ -205,6 +219,19 @@ int RunSdl(const Args& args) {
     }
   }
 
+  if (args.frames) {
+    // frame_0000.png at once, then one every 1/fps over the --after span: motion to look at.
+    std::error_code ec;
+    std::filesystem::create_directories(*args.frames, ec);
+    const int count = static_cast<int>(std::lround(args.after * args.fps));
+    for (int i = 0; i <= count; ++i) {
+      if (i > 0) p.Advance(1.0 / args.fps);
+      char name[32];
+      std::snprintf(name, sizeof name, "frame_%04d.png", i);
+      if (!p.SaveScreenshot((std::filesystem::path(*args.frames) / name).string())) return 1;
+    }
+    return 0;
+  }
   if (args.screenshot) {
     p.Advance(args.after);
     const std::filesystem::path out(*args.screenshot);
