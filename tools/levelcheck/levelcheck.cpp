@@ -158,7 +158,9 @@ int main(int argc, char** argv) {
   }
   std::optional<content::SpellingReference> reference;
   if (!scowlFolder.empty()) {
-    reference = content::LoadSpellingReference(scowlFolder, acceptedSize, scowlSize, spellings, *lists, 5, errors);
+    std::vector<content::LevelDefinition> levels;
+    for (const auto& [name, file] : files) levels.insert(levels.end(), file.levels.begin(), file.levels.end());
+    reference = content::LoadSpellingReference(scowlFolder, acceptedSize, scowlSize, spellings, *lists, 5, levels, errors);
     if (!reference) {
       for (const auto& e : errors) std::cout << e << "\n";
       return 1;

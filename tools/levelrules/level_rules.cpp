@@ -1,6 +1,7 @@
 #include "level_rules.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -235,6 +236,7 @@ std::string CategoryReason(const std::set<std::string>& categories) {
 std::optional<SpellingReference> LoadSpellingReference(const std::string& scowlFolder, int acceptedSize, int maxScowlSize,
                                                        const std::vector<std::string>& acceptedSpellings,
                                                        const WordLists& lists, int maxLength,
+                                                       const std::vector<LevelDefinition>& levels,
                                                        std::vector<std::string>& errors) {
   namespace fs = std::filesystem;
   std::error_code ec;
@@ -243,7 +245,29 @@ std::optional<SpellingReference> LoadSpellingReference(const std::string& scowlF
     return std::nullopt;
   }
   const std::set<std::string> accepted(acceptedSpellings.begin(), acceptedSpellings.end());
+  std::vector<std::array<int, 26>> wheels;
+  for (const auto& level : levels) {
+    std::array<int, 26> counts{};
+    for (const auto& l : level.letters)
+      if (l.size() == 1 && l[0] >= 'A' && l[0] <= 'Z') ++counts[l[0] - 'A'];
+    wheels.push_back(counts);
+  }
+  auto spellableSomewhere = [&](const std::string& word) {
+    if (wheels.empty()) return true;
+    for (const auto& wheel : wheels) {
+      auto left = wheel;
+      bool ok = true;
+      for (char c : word)
+        if (--left[c - 'a'] < 0) {
+          ok = false;
+          break;
+        }
+      if (ok) return true;
+    }
+    return false;
+  };
   std::map<std::string, ScowlRecord> records;
+  int filesRead = 0;
   for (const auto& entry : fs::directory_iterator(scowlFolder, ec)) {
     const std::string name = entry.path().filename().string();
     const auto dot = name.rfind('.');
@@ -253,11 +277,13 @@ std::optional<SpellingReference> LoadSpellingReference(const std::string& scowlF
     if (size <= 0 || size > maxScowlSize) continue;
     const std::string spelling = name.substr(0, dash), category = name.substr(dash + 1, dot - dash - 1);
     std::ifstream in(entry.path());
+    if (in) ++filesRead;
     std::string line;
     while (std::getline(in, line)) {
       if (!line.empty() && line.back() == '\r') line.pop_back();
       std::string word = Lower(FoldAccents(line));
-      if (!AllLowerLetters(word) || word.size() < 2 || static_cast<int>(word.size()) > maxLength || lists.dictionary.count(word))
+      if (!AllLowerLetters(word) || word.size() < 2 || static_cast<int>(word.size()) > maxLength || lists.dictionary.count(word) ||
+          !spellableSomewhere(word))
         continue;
       ScowlRecord& r = records[word];
       if (category != "words") {
@@ -270,7 +296,7 @@ std::optional<SpellingReference> LoadSpellingReference(const std::string& scowlF
       }
     }
   }
-  if (records.empty()) {
+  if (filesRead == 0) {
     errors.push_back(scowlFolder + ": no SCOWL word lists found");
     return std::nullopt;
   }

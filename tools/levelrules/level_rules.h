@@ -60,9 +60,11 @@ using SpellingReference = std::map<std::string, std::string>;
 // lacks, each with its reason:
 // never credited (block list), rare (above `acceptedSize`), another spelling, an abbreviation,
 // a proper name ..., or "" when SCOWL files it as an accepted word the dictionary still lacks.
+// Only words some wheel of `levels` can spell are kept (all words when `levels` is empty).
 std::optional<SpellingReference> LoadSpellingReference(const std::string& scowlFolder, int acceptedSize, int maxScowlSize,
                                                        const std::vector<std::string>& acceptedSpellings,
                                                        const WordLists& lists, int maxLength,
+                                                       const std::vector<LevelDefinition>& levels,
                                                        std::vector<std::string>& errors);
 
 // One word a level's wheel can spell that the dictionary refuses.

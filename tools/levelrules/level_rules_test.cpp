@@ -22,7 +22,7 @@ content::WordLists FixtureLists() {
 
 content::SpellingReference FixtureReference(const content::WordLists& lists) {
   std::vector<std::string> errors;
-  auto reference = content::LoadSpellingReference(kFixtures + "/scowl", 60, 95, {"english"}, lists, 5, errors);
+  auto reference = content::LoadSpellingReference(kFixtures + "/scowl", 60, 95, {"english"}, lists, 5, {}, errors);
   EXPECT_TRUE(reference) << (errors.empty() ? "" : errors.front());
   return reference ? *reference : content::SpellingReference{};
 }
