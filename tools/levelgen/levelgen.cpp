@@ -190,6 +190,9 @@ std::vector<Shape> PlanFor(Category category) {
   return plan;
 }
 
+// How many difficulty points above the easiest fitting level a pick may be.
+constexpr int kScoreSlack = 6;
+
 struct Generator {
   const content::WordLists& lists;
   Random random;
@@ -337,6 +340,25 @@ struct Generator {
     }
   }
 
+  // The rarity points of a level's answers (as Difficulty counts them), per answer.
+  double MeanRarity(const LevelDefinition& level) const {
+    int points = 0;
+    for (const auto& a : level.answers) {
+      auto it = lists.commonSize.find(content::Lower(a.word));
+      const int size = it == lists.commonSize.end() ? 50 : it->second;
+      points += size <= 10 ? 0 : size <= 20 ? 2 : size <= 35 ? 4 : 6;
+    }
+    return level.answers.empty() ? 0 : static_cast<double>(points) / static_cast<double>(level.answers.size());
+  }
+
+  // The mean rarity level i of a category aims at: from the most common words up to about half
+  // the category's rarest.
+  static double RarityAim(Category category, std::size_t i, std::size_t count) {
+    const int limit = content::RulesFor(category).commonSize;
+    const double top = limit <= 10 ? 0 : limit <= 20 ? 2 : limit <= 35 ? 4 : 6;
+    return count > 1 ? 0.5 * top * static_cast<double>(i) / static_cast<double>(count - 1) : 0;
+  }
+
   std::vector<LevelDefinition> MakeCategory(Category category) {
     const auto plan = PlanFor(category);
     if (static_cast<int>(plan.size()) != content::RulesFor(category).levelCount)
@@ -370,9 +392,20 @@ struct Generator {
           if (auto level = MakeLevel(from[k], category, shape.answers)) options.push_back(std::move(*level));
         }
         tried += options.size();
+        // Among those no easier than the level before and at most a few points harder than the
+        // easiest of them: the one whose words are nearest the rarity this point of the category
+        // aims at (common words first, rarer ones later). The cap keeps the climb slow enough
+        // for the last, fullest levels.
+        int easiest = -1;
+        for (auto& o : options)
+          if (const int score = content::Difficulty(o, lists); score >= previous && (easiest < 0 || score < easiest)) easiest = score;
+        const double aim = RarityAim(category, i, plan.size());
+        double pickCost = 0;
         for (auto& o : options) {
           const int score = content::Difficulty(o, lists);
-          if (score >= previous && (!pick || score < pickScore)) pick = o, pickScore = score;
+          if (score < previous || score > easiest + kScoreSlack) continue;
+          const double cost = std::abs(MeanRarity(o) - aim) * 4 + (score - easiest);
+          if (!pick || cost < pickCost) pick = o, pickScore = score, pickCost = cost;
         }
         if (pick) break;
       }
@@ -466,7 +499,18 @@ int main(int argc, char** argv) {
   std::vector<std::pair<std::string, content::LevelFile>> files;
   bool complete = true;
   for (Category category : {Category::Beginner, Category::Intermediate, Category::Advanced}) {
-    auto levels = generator.MakeCategory(category);
+    // A category whose last levels cannot climb any further is drawn again (the random draws go
+    // on, so each attempt differs), from the state before it.
+    std::vector<LevelDefinition> levels;
+    for (int attempt = 0; attempt < 6; ++attempt) {
+      const auto uses = generator.uses;
+      const auto letterSets = generator.letterSets;
+      const auto made = generator.made;
+      levels = generator.MakeCategory(category);
+      if (static_cast<int>(levels.size()) == content::RulesFor(category).levelCount) break;
+      generator.uses = uses, generator.letterSets = letterSets, generator.made = made;
+      std::cerr << "levelgen: drawing " << content::CategoryName(category) << " again\n";
+    }
     if (static_cast<int>(levels.size()) != content::RulesFor(category).levelCount) complete = false;
     if (show)
       for (const auto& l : levels) Show(l, category, content::Difficulty(l, *lists));

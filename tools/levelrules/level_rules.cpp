@@ -154,7 +154,7 @@ int Difficulty(const LevelDefinition& level, const WordLists& lists) {
   for (const auto& a : level.answers) {
     auto it = lists.commonSize.find(Lower(a.word));
     const int size = it == lists.commonSize.end() ? 50 : it->second;
-    score += 10 + static_cast<int>(a.word.size()) + (size <= 10 ? 0 : size <= 20 ? 2 : size <= 35 ? 4 : 6);
+    score += 6 + static_cast<int>(a.word.size()) + (size <= 10 ? 0 : size <= 20 ? 2 : size <= 35 ? 4 : 6);
   }
   return score;
 }

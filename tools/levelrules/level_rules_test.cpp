@@ -76,7 +76,7 @@ TEST(LevelRules, EachBrokenFixtureIsRejectedNamingTheLevelAndTheRule) {
       {"across-levels.json", "across-levels.json: level 2: near wheel: the wheel ARST is the wheel ART of across-levels.json: level 1"},
       {"across-levels.json", "across-levels.json: level 4: rising difficulty: a 3-letter wheel after a 4-letter one"},
       {"across-levels.json", "across-levels.json: level 5: letter set: ACT repeats across-levels.json: level 4"},
-      {"rising-score.json", "rising-score.json: level 2: rising difficulty: score 176 after 189"},
+      {"rising-score.json", "rising-score.json: level 2: rising difficulty: score 168 after 177"},
       {"shape-run.json", "shape-run.json: level 6: shape run: 6 levels in a row have 3-letter wheels and 2 answers, at most 5"},
       {"refused.json", "refused.json: level 1: refused spellable: the wheel spells WON, an accepted-size SCOWL word"},
       {"grid.json", "grid.json: level 1: connected: 3 of 6 boxes are cut off from the rest"},
