@@ -190,6 +190,10 @@ std::vector<Shape> PlanFor(Category category) {
   return plan;
 }
 
+// How many answers of a level may be a word plus -S or -ES (stricter than the rule on answers
+// that are another answer plus an ending, so that no level reads as a list of plurals).
+constexpr int kMaxSEndings = 2;
+
 // How many difficulty points above the easiest fitting level a pick may be.
 constexpr int kScoreSlack = 6;
 
@@ -214,6 +218,21 @@ struct Generator {
       out.push_back(up);
     }
     return out;
+  }
+
+  // Answers that are some dictionary word plus -S or -ES (plurals and third persons), whether
+  // or not that word is an answer too: a level of them reads as a list of plurals.
+  int SEndingCount(const std::vector<std::string>& words) const {
+    int n = 0;
+    for (const auto& w : words) {
+      const std::string lower = content::Lower(w);
+      if (lower.size() < 4 || lower.back() != 's') continue;
+      const std::string stem = lower.substr(0, lower.size() - 1);
+      if (lists.dictionary.count(stem) ||
+          (stem.size() > 2 && stem.back() == 'e' && lists.dictionary.count(stem.substr(0, stem.size() - 1))))
+        ++n;
+    }
+    return n;
   }
 
   static int InflectedCount(const std::vector<std::string>& words) {
@@ -247,7 +266,7 @@ struct Generator {
         continue;
       }
       words.push_back(word);
-      if (InflectedCount(words) > content::kMaxInflectedAnswers) {
+      if (InflectedCount(words) > content::kMaxInflectedAnswers || SEndingCount(words) > kMaxSEndings) {
         words.pop_back();
         continue;
       }
