@@ -184,31 +184,6 @@ std::vector<std::string> InflectedAnswers(const LevelDefinition& level) {
 
 namespace {
 
-// The accents SCOWL's UTF-8 words carry, folded to a-z: the second byte of U+00C0..U+00FF.
-std::string FoldAccents(const std::string& in) {
-  static const char* const kFold[64] = {
-      "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",
-      "d", "n", "o", "o", "o", "o", "o", "", "o", "u", "u", "u", "u", "y", "th", "ss",
-      "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",
-      "d", "n", "o", "o", "o", "o", "o", "", "o", "u", "u", "u", "u", "y", "th", "y"};
-  std::string out;
-  for (std::size_t i = 0; i < in.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(in[i]);
-    if (c == 0xC3 && i + 1 < in.size()) {
-      const unsigned char next = static_cast<unsigned char>(in[i + 1]);
-      if (next >= 0x80 && next <= 0xBF && *kFold[next - 0x80]) {
-        out += kFold[next - 0x80];
-        ++i;
-        continue;
-      }
-      return {};
-    }
-    if (c >= 0x80) return {};
-    out += static_cast<char>(c);
-  }
-  return out;
-}
-
 bool AllLowerLetters(const std::string& w) {
   return !w.empty() && std::all_of(w.begin(), w.end(), [](char c) { return c >= 'a' && c <= 'z'; });
 }

@@ -18,6 +18,31 @@ std::string Upper(std::string_view s) {
   return out;
 }
 
+std::string FoldAccents(std::string_view utf8) {
+  // U+00C0..U+00FF, the second byte after 0xC3 minus 0x80; '?' marks characters left unfolded.
+  static const char* const kLatin1[64] = {
+      "A", "A", "A", "A", "A", "A", "AE", "C", "E", "E", "E", "E", "I", "I", "I", "I",
+      "D", "N", "O", "O", "O", "O", "O", "?", "O", "U", "U", "U", "U", "Y", "?", "ss",
+      "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",
+      "d", "n", "o", "o", "o", "o", "o", "?", "o", "u", "u", "u", "u", "y", "?", "y"};
+  std::string out;
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+      continue;
+    }
+    if (i + 1 >= utf8.size()) return {};
+    const auto next = static_cast<unsigned char>(utf8[i + 1]);
+    if (c == 0xC3 && next >= 0x80 && next <= 0xBF && kLatin1[next - 0x80][0] != '?') out += kLatin1[next - 0x80];
+    else if (c == 0xC5 && next == 0x93) out += "oe";  // œ
+    else if (c == 0xC5 && next == 0x92) out += "OE";
+    else return {};
+    ++i;
+  }
+  return out;
+}
+
 std::optional<std::set<std::string>> LoadWordSet(const std::string& path) {
   std::ifstream in(path);
   if (!in) return std::nullopt;

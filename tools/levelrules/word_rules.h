@@ -76,6 +76,11 @@ struct WordLists {
   std::string AnswerProblem(std::string_view word, Category category) const;
 };
 
+// Folds the accented Latin letters SCOWL uses to plain letters, keeping their case ("café" ->
+// "cafe", "Æsop" -> "AEsop", "œuvre" -> "oeuvre"). Returns "" for text holding any other
+// non-ASCII character.
+std::string FoldAccents(std::string_view utf8);
+
 // Lower-cases / upper-cases ASCII letters.
 std::string Lower(std::string_view s);
 std::string Upper(std::string_view s);
