@@ -35,7 +35,7 @@ std::vector<std::string> ReadList(const fs::path& file, WordSet* accented = null
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::string folded = FoldAccents(line);
+    std::string folded = content::FoldAccents(line);
     if (!IsLowerAscii(folded)) continue;
     if (accented && folded != line) accented->insert(folded);
     words.push_back(std::move(folded));
@@ -73,31 +73,6 @@ void PrintList(std::ostream& out, const std::string& title, const std::vector<st
 }
 
 }  // namespace
-
-std::string FoldAccents(std::string_view utf8) {
-  // U+00C0..U+00FF, the second byte after 0xC3 minus 0x80; '?' marks characters left unfolded.
-  static const char* const kLatin1[64] = {
-      "A", "A", "A", "A", "A", "A", "AE", "C", "E", "E", "E", "E", "I", "I", "I", "I",
-      "D", "N", "O", "O", "O", "O", "O", "?", "O", "U", "U", "U", "U", "Y", "?", "ss",
-      "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",
-      "d", "n", "o", "o", "o", "o", "o", "?", "o", "u", "u", "u", "u", "y", "?", "y"};
-  std::string out;
-  for (std::size_t i = 0; i < utf8.size(); ++i) {
-    const auto c = static_cast<unsigned char>(utf8[i]);
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-      continue;
-    }
-    if (i + 1 >= utf8.size()) return {};
-    const auto next = static_cast<unsigned char>(utf8[i + 1]);
-    if (c == 0xC3 && next >= 0x80 && next <= 0xBF && kLatin1[next - 0x80][0] != '?') out += kLatin1[next - 0x80];
-    else if (c == 0xC5 && next == 0x93) out += "oe";  // œ
-    else if (c == 0xC5 && next == 0x92) out += "OE";
-    else return {};
-    ++i;
-  }
-  return out;
-}
 
 std::vector<std::string> Singulars(const std::string& w) {
   std::vector<std::string> out;

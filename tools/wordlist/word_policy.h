@@ -17,10 +17,6 @@ namespace wordlist {
 
 using WordSet = std::set<std::string>;
 
-// Folds the accented Latin letters SCOWL uses to plain letters, keeping their case ("café" ->
-// "cafe", "Æsop" -> "AEsop"). Returns "" for text holding any other non-ASCII character.
-std::string FoldAccents(std::string_view utf8);
-
 // The singulars a word ending in -s may be the plural of: "apps" -> "app", "boxes" -> "box",
 // "ladies" -> "lady". Empty for a word that cannot be a regular plural ("glass").
 std::vector<std::string> Singulars(const std::string& word);

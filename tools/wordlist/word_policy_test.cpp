@@ -32,7 +32,7 @@ TEST(WordPolicy, AccentsFoldToPlainLettersKeepingCaseAndOtherTextIsRefused) {
       {"plain", "plain"},             {"\xC3\x97", ""},                 // the multiplication sign is no letter
       {"\xE6\x97\xA5", ""},           {"caf\xC3", ""},                  // another script; a cut-off sequence
   };
-  for (const auto& [in, out] : cases) EXPECT_EQ(wordlist::FoldAccents(in), out) << in;
+  for (const auto& [in, out] : cases) EXPECT_EQ(content::FoldAccents(in), out) << in;
 }
 
 TEST(WordPolicy, APluralNamesEverySingularItMayComeFrom) {
