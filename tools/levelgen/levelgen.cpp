@@ -194,6 +194,9 @@ std::vector<Shape> PlanFor(Category category) {
 // that are another answer plus an ending, so that no level reads as a list of plurals).
 constexpr int kMaxSEndings = 2;
 
+// The largest wheel whose levels may have a two-letter answer.
+constexpr std::size_t kMaxWheelForTwoLetters = 4;
+
 // How many difficulty points above the easiest fitting level a pick may be.
 constexpr int kScoreSlack = 6;
 
@@ -207,9 +210,11 @@ struct Generator {
   // Upper-case answer candidates of the category spellable from the letters, not yet used up.
   std::vector<std::string> Pool(const std::string& letters, Category category) const {
     std::vector<std::string> out;
-    const int maxTwo = content::RulesFor(category).maxTwoLetterAnswers;
+    // Two-letter answers only where the rules allow them and the wheel is small: a 5-letter
+    // wheel has answers enough of three letters and more.
+    const bool twoLetter = content::RulesFor(category).maxTwoLetterAnswers > 0 && letters.size() <= kMaxWheelForTwoLetters;
     for (const auto& [word, size] : lists.commonSize) {
-      if (word.size() < (maxTwo > 0 ? 2u : 3u) || word.size() > letters.size()) continue;
+      if (word.size() < (twoLetter ? 2u : 3u) || word.size() > letters.size()) continue;
       const std::string up = content::Upper(word);
       if (!Spellable(up, letters)) continue;
       if (!lists.AnswerProblem(word, category).empty()) continue;
