@@ -367,19 +367,14 @@ struct Generator {
   // The rarity points of a level's answers (as Difficulty counts them), per answer.
   double MeanRarity(const LevelDefinition& level) const {
     int points = 0;
-    for (const auto& a : level.answers) {
-      auto it = lists.commonSize.find(content::Lower(a.word));
-      const int size = it == lists.commonSize.end() ? 50 : it->second;
-      points += size <= 10 ? 0 : size <= 20 ? 2 : size <= 35 ? 4 : 6;
-    }
+    for (const auto& a : level.answers) points += content::RarityPoints(a.word, lists);
     return level.answers.empty() ? 0 : static_cast<double>(points) / static_cast<double>(level.answers.size());
   }
 
   // The mean rarity level i of a category aims at: from the most common words up to about half
   // the category's rarest.
   static double RarityAim(Category category, std::size_t i, std::size_t count) {
-    const int limit = content::RulesFor(category).commonSize;
-    const double top = limit <= 10 ? 0 : limit <= 20 ? 2 : limit <= 35 ? 4 : 6;
+    const double top = content::RarityPointsForSize(content::RulesFor(category).commonSize);
     return count > 1 ? 0.5 * top * static_cast<double>(i) / static_cast<double>(count - 1) : 0;
   }
 
@@ -390,15 +385,13 @@ struct Generator {
     std::map<int, std::vector<std::string>> sources;
     for (int w = content::RulesFor(category).minWheel; w <= content::RulesFor(category).maxWheel; ++w)
       sources[w] = LetterSources(category, w);
-    // The difficulty each level aims at: a straight climb from the easiest shape to the hardest.
     std::vector<LevelDefinition> levels;
     int previous = -1;
     int run = 0;
     Shape last{0, 0};
     for (std::size_t i = 0; i < plan.size(); ++i) {
-      // A handful of levels of the planned shape from fresh letter sets; the easiest that is no
-      // easier than the level before is taken. When none is hard enough, one answer more (or,
-      // failing that, fewer) is tried, keeping to the shape-run limit.
+      // Candidates of the planned shape from fresh letter sets. When none is hard enough, one
+      // answer more (or, failing that, fewer) is tried, keeping to the shape-run limit.
       std::optional<LevelDefinition> pick;
       int pickScore = 0;
       std::size_t tried = 0;

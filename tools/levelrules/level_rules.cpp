@@ -149,13 +149,16 @@ std::string LetterSet(const LevelDefinition& level) {
   return set;
 }
 
+int RarityPointsForSize(int commonSize) { return commonSize <= 10 ? 0 : commonSize <= 20 ? 2 : commonSize <= 35 ? 4 : 6; }
+
+int RarityPoints(std::string_view word, const WordLists& lists) {
+  auto it = lists.commonSize.find(Lower(word));
+  return RarityPointsForSize(it == lists.commonSize.end() ? 50 : it->second);
+}
+
 int Difficulty(const LevelDefinition& level, const WordLists& lists) {
   int score = 50 * static_cast<int>(level.letters.size());
-  for (const auto& a : level.answers) {
-    auto it = lists.commonSize.find(Lower(a.word));
-    const int size = it == lists.commonSize.end() ? 50 : it->second;
-    score += 6 + static_cast<int>(a.word.size()) + (size <= 10 ? 0 : size <= 20 ? 2 : size <= 35 ? 4 : 6);
-  }
+  for (const auto& a : level.answers) score += 6 + static_cast<int>(a.word.size()) + RarityPoints(a.word, lists);
   return score;
 }
 

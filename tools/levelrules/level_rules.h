@@ -42,6 +42,11 @@ std::string WordAroundWheel(const std::vector<std::string>& letters, const std::
 // Sorted upper-case letters of the wheel: the level's letter set.
 std::string LetterSet(const LevelDefinition& level);
 
+// How rare an answer is: 0, 2, 4 or 6 points for the common-list sizes 10, 20, 35 and 40 (a word
+// of no common list counts as the rarest).
+int RarityPointsForSize(int commonSize);
+int RarityPoints(std::string_view word, const WordLists& lists);
+
 // A level's difficulty score; levels of a category are ordered by it, never falling. A wheel
 // letter counts for more than any answer, then each answer by its length and rarity.
 int Difficulty(const LevelDefinition& level, const WordLists& lists);
