@@ -174,8 +174,8 @@ std::vector<Shape> PlanFor(Category category) {
   };
   switch (category) {
     case Category::Beginner:
-      add(3, {2, 2, 2, 3, 3, 3});
-      add(4, {3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 5, 5, 5, 5});
+      add(3, {3, 3, 3, 3, 3});
+      add(4, {3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 5, 5, 5, 5, 5});
       add(5, {4, 4, 4, 4, 4, 5, 5, 5, 5, 5, 6, 6, 6, 6, 6, 7, 7, 7, 7, 7, 8, 8, 8, 8, 8});
       break;
     case Category::Intermediate:
@@ -364,6 +364,22 @@ struct Generator {
     }
   }
 
+  // Dictionary words of three letters or more the wheel spells that are no answer: the level's
+  // bonus words.
+  std::vector<std::string> BonusWords(const LevelDefinition& level) const {
+    std::set<std::string> answers;
+    for (const auto& a : level.answers) answers.insert(a.word);
+    std::string letters;
+    for (const auto& l : level.letters) letters += l;
+    std::vector<std::string> out;
+    for (const auto& word : lists.dictionary) {
+      if (word.size() < 3 || word.size() > letters.size()) continue;
+      const std::string up = content::Upper(word);
+      if (!answers.count(up) && Spellable(up, letters)) out.push_back(up);
+    }
+    return out;
+  }
+
   // The rarity points of a level's answers (as Difficulty counts them), per answer.
   double MeanRarity(const LevelDefinition& level) const {
     int points = 0;
@@ -421,6 +437,7 @@ struct Generator {
         for (auto& o : options) {
           const int score = content::Difficulty(o, lists);
           if (score < previous || score > easiest + kScoreSlack) continue;
+          if (i == 0 && BonusWords(o).empty()) continue;  // the first level shows a bonus word too
           const double cost = std::abs(MeanRarity(o) - aim) * 4 + (score - easiest);
           if (!pick || cost < pickCost) pick = o, pickScore = score, pickCost = cost;
         }
