@@ -1,7 +1,7 @@
 # Quillory: the two commands a new machine needs are `make play` and `make test`.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 GAME  = build/release/src/quillory
-.PHONY: deps play test test-dev test-asan bench fuzz build-dev build-asan build-release clean
+.PHONY: deps play test test-dev test-asan bench fuzz build-dev build-asan build-release levelcheck clean
 
 deps:
 	@scripts/install-deps.sh
@@ -37,6 +37,12 @@ bench: build-release
 fuzz: deps
 	@QUILLORY_EXTRA_PACKAGES="clang libclang-rt-dev" scripts/install-deps.sh
 	@scripts/fuzz.sh
+
+# Every level rule on the shipped levels, then their figures: answers by length, two-letter and
+# repeated answers, shapes per category, and the refused words each wheel can spell.
+levelcheck: build-dev
+	@build/dev/tools/levelcheck/levelcheck --db build/dev/assets/ab.db --lists content/dictionary \
+	  --kinds tools/levelgen/answer-kinds.txt --scowl /usr/share/dict/scowl --report content/levels/*.json
 
 clean:
 	rm -rf build

@@ -7,6 +7,7 @@ packages=(
   libsqlite3-dev sqlite3 nlohmann-json3-dev libglm-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fontconfig desktop-file-utils
+  scowl
 )
 if [ "${QUILLORY_EXTRA_PACKAGES:-}" != "" ]; then
   read -r -a extra <<<"$QUILLORY_EXTRA_PACKAGES"

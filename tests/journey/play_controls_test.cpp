@@ -1,4 +1,6 @@
 // The play screen's pause, resume, restart, menu, shortcuts, overlay panels and back button.
+#include <algorithm>
+
 #include "support/game_fixture.h"
 
 #include "platform/animator.h"
@@ -155,10 +157,11 @@ TEST_F(PlayControls, TheEscapeKeyDoesNothingOnThePlayScreen) {
 
 TEST_F(PlayControls, AnExtraWordIsAnnouncedForOnePointOneSecondsAndListedOnTheBonusPanel) {
   PlayDirect(1);
-  // Spelling one two-letter answer also lists it as a bonus word against the other two-letter slot.
+  // Spelling one answer also lists it as a bonus word against another slot of its length.
   const auto answers = Answers("beginner", 1);
   ASSERT_GE(answers.size(), 2u);
-  ASSERT_EQ(answers[0].size(), 2u);
+  ASSERT_TRUE(std::any_of(answers.begin() + 1, answers.end(), [&](const std::string& a) { return a.size() == answers[0].size(); }))
+      << "beginner 1 has no second answer of " << answers[0].size() << " letters";
   Spell(answers[0], 0);
   const int frames = FramesUntil([&] { return Shown("ExtraWordAnnouncement"); }, 0.2);
   ASSERT_GE(frames, 0);

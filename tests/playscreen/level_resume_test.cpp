@@ -74,19 +74,24 @@ class LevelResumeTest : public GameTest {
 };
 
 TEST_F(LevelResumeTest, FoundAndHintedAnswersComeBackSilentlyFromTheMenuAndAfterARelaunch) {
-  LaunchWith({{"Diamonds", 200}});
+  // A level with an answer left after one spelled and one hinted: the first beginner level of
+  // four answers or more, unlocked by the progress before it.
+  int n = 1;
+  while (!Answers("beginner", n).empty() && Answers("beginner", n).size() < 4) ++n;
+  const auto answers = Answers("beginner", n);
+  ASSERT_GE(answers.size(), 4u) << "no beginner level of four answers";
+  const std::string button = "BeginnerLevel" + std::to_string(n);
+  LaunchWith({{"Diamonds", 200}, {"beginnerlvls", n - 1}});
   ToMenu();
-  OpenLevel("BeginnerButton", "BeginnerLevel1");
-  const auto answers = Answers("beginner", 1);
-  ASSERT_GE(answers.size(), 3u);
+  OpenLevel("BeginnerButton", button);
   Spell(answers[0]);
   const int spelled = 1 << SlotOf(answers[0]);
-  EXPECT_EQ(Store().GetInt(kKey), LevelResume::Encode(1, spelled));
+  EXPECT_EQ(Store().GetInt(kKey), LevelResume::Encode(n, spelled));
   Tap("hintbtn");
   Step();
   const int found = FilledSlots();
   ASSERT_NE(found, spelled) << "the hint revealed nothing";
-  EXPECT_EQ(Store().GetInt(kKey), LevelResume::Encode(1, found));
+  EXPECT_EQ(Store().GetInt(kKey), LevelResume::Encode(n, found));
   const std::string grid = Grid();
   const int diamonds = Store().GetInt("Diamonds");
 
@@ -105,14 +110,14 @@ TEST_F(LevelResumeTest, FoundAndHintedAnswersComeBackSilentlyFromTheMenuAndAfter
   Advance(1.6);
   platform->ClearSounds();
   log.Clear();
-  OpenLevel("BeginnerButton", "BeginnerLevel1");
+  OpenLevel("BeginnerButton", button);
   expectPutBack("from the menu");
-  EXPECT_TRUE(log.Contains("level resume: 2 found answers of beginner level 1 put back"));
+  EXPECT_TRUE(log.Contains("level resume: 2 found answers of beginner level " + std::to_string(n) + " put back"));
 
   Launch();
   log.Clear();
   ToMenu();
-  OpenLevel("BeginnerButton", "BeginnerLevel1");
+  OpenLevel("BeginnerButton", button);
   expectPutBack("after a relaunch");
 
   // Play goes on from there: the next answer joins the saved ones.
@@ -120,7 +125,7 @@ TEST_F(LevelResumeTest, FoundAndHintedAnswersComeBackSilentlyFromTheMenuAndAfter
   for (const auto& a : answers)
     if ((found & (1 << SlotOf(a))) == 0) next = a;
   Spell(next);
-  EXPECT_EQ(Store().GetInt(kKey), LevelResume::Encode(1, found | 1 << SlotOf(next)));
+  EXPECT_EQ(Store().GetInt(kKey), LevelResume::Encode(n, found | 1 << SlotOf(next)));
 }
 
 TEST_F(LevelResumeTest, RestartEmptyingTheBoxesCompletionAnotherLevelAndClearDataForgetTheFoundAnswers) {

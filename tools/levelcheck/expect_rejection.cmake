@@ -1,21 +1,24 @@
-# Runs levelcheck on the broken fixture: it must fail and name each broken level with its rule.
-execute_process(COMMAND ${LEVELCHECK} --db ${DB} --lists ${LISTS} --any-size ${FIXTURE}
+# Runs levelcheck on the fixtures with their own word lists: the sound file passes, and the
+# broken files fail with a line naming each broken level and its rule.
+set(args --db ${DB} --lists ${FIXTURES}/lists --kinds ${FIXTURES}/lists/answer-kinds.txt --scowl ${FIXTURES}/scowl --any-size)
+execute_process(COMMAND ${LEVELCHECK} ${args} ${FIXTURES}/sound.json
+  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "levelcheck rejected the sound fixture:\n${output}")
+endif()
+execute_process(COMMAND ${LEVELCHECK} ${args} ${FIXTURES}/whole-wheel.json ${FIXTURES}/shape-run.json ${FIXTURES}/grid.json
   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
 message("${output}")
 if(result EQUAL 0)
-  message(FATAL_ERROR "levelcheck accepted the broken fixture")
+  message(FATAL_ERROR "levelcheck accepted the broken fixtures")
 endif()
 set(expected
-  "beginner.json: level 2: crossword: "
-  "beginner.json: level 3: wheel letter used: the wheel holds 1 x D"
-  "beginner.json: level 4: answer word: OYB is not in the dictionary"
-  "beginner.json: level 5: answers\\[0\\].cells: 2 cells for a 3-letter word"
-  "beginner.json: level 6: wheel order: ")
+  "whole-wheel.json: level 2: whole wheel: "
+  "shape-run.json: level 6: shape run: "
+  "grid.json: level 1: connected: "
+  "grid.json: level 3: wheel order: ")
 foreach(line ${expected})
   if(NOT output MATCHES "${line}")
     message(FATAL_ERROR "levelcheck did not report: ${line}")
   endif()
 endforeach()
-if(output MATCHES "beginner.json: level 1:")
-  message(FATAL_ERROR "levelcheck rejected the sound level 1")
-endif()

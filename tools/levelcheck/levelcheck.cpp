@@ -1,14 +1,21 @@
 // Checks the shipped level files against every level rule and the built dictionary.
 //
-//   levelcheck --db ab.db --lists content/dictionary [--any-size] LEVELS.json...
+//   levelcheck --db ab.db --lists content/dictionary --kinds tools/levelgen/answer-kinds.txt
+//              [--scowl /usr/share/dict/scowl] [--accepted-size 60] [--scowl-size 95] [--report] [--any-size]
+//              LEVELS.json...
 //
 // Prints one line per failure, naming the file, the level and the rule; exits 1 on any failure.
-// --any-size skips the category-size check (for fixtures holding a few levels).
+// --scowl also checks every word each wheel can spell that the dictionary refuses: each needs a
+// policy reason (SCOWL's lists up to --scowl-size are read). --report prints the figures of the levels (answers by length, two-letter and
+// repeated answers, shapes, the refused words each wheel can spell). --any-size skips the
+// category-size check (for fixtures holding a few levels).
 #include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -50,25 +57,89 @@ std::vector<std::string> MissingFromDatabase(const std::string& dbPath,
   return out;
 }
 
+std::string Shape(const content::LevelDefinition& level) {
+  return std::to_string(level.letters.size()) + "x" + std::to_string(level.answers.size());
+}
+
+// The figures of the levels, for the notes and the README.
+void Report(const std::vector<std::pair<std::string, content::LevelFile>>& files, const content::SpellingReference* reference) {
+  std::map<std::string, int> uses;
+  int twoLetter = 0;
+  for (const auto& [name, file] : files) {
+    std::map<int, int> byLength;
+    std::map<std::string, int> shapes;
+    int answers = 0;
+    for (const auto& level : file.levels) {
+      ++shapes[Shape(level)];
+      for (const auto& a : level.answers) {
+        ++byLength[static_cast<int>(a.word.size())];
+        ++uses[a.word];
+        ++answers;
+        if (a.word.size() == 2) ++twoLetter;
+      }
+    }
+    std::cout << "report: " << file.category << ": " << file.levels.size() << " levels, " << answers << " answers; by length:";
+    for (const auto& [len, n] : byLength) std::cout << " " << len << ":" << n;
+    std::cout << "\nreport: " << file.category << ": shapes (wheel letters x answers):";
+    for (const auto& [shape, n] : shapes) std::cout << " " << shape << ":" << n;
+    std::cout << "\n";
+  }
+  int repeated = 0;
+  std::string repeatedList;
+  for (const auto& [word, n] : uses)
+    if (n > 1) {
+      ++repeated;
+      repeatedList += " " + word;
+    }
+  std::cout << "report: two-letter answers: " << twoLetter << "\n";
+  std::cout << "report: answers of more than one level: " << repeated << " (" << uses.size() << " different answers)" << (repeated ? ":" : "")
+            << repeatedList << "\n";
+  if (!reference) return;
+  int total = 0;
+  for (const auto& [name, file] : files)
+    for (const auto& level : file.levels) {
+      auto refused = content::RefusedSpellable(level, *reference);
+      total += static_cast<int>(refused.size());
+      std::cout << "refused: " << file.category << " " << level.number << " (";
+      for (const auto& l : level.letters) std::cout << l;
+      std::cout << "): " << refused.size();
+      for (const auto& r : refused) std::cout << " " << r.word << " [" << (r.reason.empty() ? "NO REASON" : r.reason) << "]";
+      std::cout << "\n";
+    }
+  std::cout << "report: refused words the wheels can spell: " << total << "\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string dbPath, listsFolder;
-  bool checkSizes = true;
+  std::string dbPath, listsFolder, kindsPath, scowlFolder;
+  int acceptedSize = 60, scowlSize = 95;
+  std::vector<std::string> spellings{"english", "american", "british", "variant_1", "british_variant_1"};
+  bool checkSizes = true, report = false;
   std::vector<std::string> levelPaths;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--db" && i + 1 < argc) dbPath = argv[++i];
     else if (arg == "--lists" && i + 1 < argc) listsFolder = argv[++i];
+    else if (arg == "--kinds" && i + 1 < argc) kindsPath = argv[++i];
+    else if (arg == "--scowl" && i + 1 < argc) scowlFolder = argv[++i];
+    else if (arg == "--accepted-size" && i + 1 < argc) acceptedSize = std::atoi(argv[++i]);
+    else if (arg == "--scowl-size" && i + 1 < argc) scowlSize = std::atoi(argv[++i]);
+    else if (arg == "--spellings" && i + 1 < argc) {
+      spellings.clear();
+      std::stringstream list(argv[++i]);
+      for (std::string s; std::getline(list, s, ',');) spellings.push_back(s);
+    } else if (arg == "--report") report = true;
     else if (arg == "--any-size") checkSizes = false;
     else levelPaths.push_back(arg);
   }
-  if (dbPath.empty() || listsFolder.empty() || levelPaths.empty()) {
-    std::cerr << "usage: levelcheck --db ab.db --lists content/dictionary [--any-size] LEVELS.json...\n";
+  if (dbPath.empty() || listsFolder.empty() || kindsPath.empty() || levelPaths.empty()) {
+    std::cerr << "usage: levelcheck --db ab.db --lists content/dictionary --kinds answer-kinds.txt [--scowl DIR]"
+                 " [--accepted-size N] [--scowl-size N] [--spellings a,b] [--report] [--any-size] LEVELS.json...\n";
     return 2;
   }
   std::vector<std::string> errors;
-  auto lists = content::WordLists::Load(listsFolder, errors);
+  auto lists = content::WordLists::Load(listsFolder, kindsPath, errors);
   if (!lists) {
     for (const auto& e : errors) std::cout << e << "\n";
     return 1;
@@ -85,7 +156,18 @@ int main(int argc, char** argv) {
     text << in.rdbuf();
     files.emplace_back(name, content::ParseLevelFile(text.str(), name));
   }
-  auto failures = content::CheckGame(files, *lists, checkSizes);
+  std::optional<content::SpellingReference> reference;
+  if (!scowlFolder.empty()) {
+    std::vector<content::LevelDefinition> levels;
+    for (const auto& [name, file] : files) levels.insert(levels.end(), file.levels.begin(), file.levels.end());
+    reference = content::LoadSpellingReference(scowlFolder, acceptedSize, scowlSize, spellings, *lists, 5, levels, errors);
+    if (!reference) {
+      for (const auto& e : errors) std::cout << e << "\n";
+      return 1;
+    }
+  }
+  auto failures = content::CheckGame(files, *lists, checkSizes, reference ? &*reference : nullptr);
+  if (report) Report(files, reference ? &*reference : nullptr);
   for (auto& f : MissingFromDatabase(dbPath, files)) failures.push_back(std::move(f));
 
   int levels = 0;

@@ -1,7 +1,8 @@
 // Generates the three level files from the word lists. Seeded and deterministic: the same lists
 // and seed give the same files. Run by hand; the output is committed and the build only checks it.
 //
-//   levelgen [--lists content/dictionary] [--out content/levels] [--seed N] [--show]
+//   levelgen [--lists content/dictionary] [--kinds tools/levelgen/answer-kinds.txt] [--out content/levels]
+//            [--seed N] [--show] [--census]
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -160,17 +161,60 @@ class Board {
   std::vector<Placement> placed_;
 };
 
+// The shapes (wheel letters, answers) of a category's levels in play order. Wheels grow; the
+// answer count rises, stepping back now and then where the words get rarer, so that no more than
+// five levels in a row share a shape.
+struct Shape {
+  int wheel, answers;
+};
+std::vector<Shape> PlanFor(Category category) {
+  std::vector<Shape> plan;
+  auto add = [&](int wheel, std::initializer_list<int> counts) {
+    for (int c : counts) plan.push_back({wheel, c});
+  };
+  switch (category) {
+    case Category::Beginner:
+      add(3, {3, 3, 3, 3, 3});
+      add(4, {3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 5, 5, 5, 5, 5});
+      add(5, {4, 4, 4, 4, 4, 5, 5, 5, 5, 5, 6, 6, 6, 6, 6, 7, 7, 7, 7, 7, 8, 8, 8, 8, 8});
+      break;
+    case Category::Intermediate:
+      add(4, {5, 5, 5, 5, 6, 6, 6});
+      add(5, {5, 5, 5, 6, 6, 6, 6, 6, 7, 7, 7, 7, 7, 8, 8, 8, 8, 8, 9, 9, 8, 9, 9, 9, 9});
+      break;
+    case Category::Advanced:
+      add(5, {6, 6, 6, 6, 6, 7, 7, 7, 7, 7, 6, 7, 7, 7, 7, 7, 8, 8, 8, 8, 8,
+              7, 8, 8, 8, 8, 8, 9, 9, 9, 9, 9, 8, 9, 9, 9, 9, 9, 10, 10, 10, 10});
+      break;
+  }
+  return plan;
+}
+
+// How many answers of a level may be a word plus -S or -ES (stricter than the rule on answers
+// that are another answer plus an ending, so that no level reads as a list of plurals).
+constexpr int kMaxSEndings = 2;
+
+// The largest wheel whose levels may have a two-letter answer.
+constexpr std::size_t kMaxWheelForTwoLetters = 4;
+
+// How many difficulty points above the easiest fitting level a pick may be.
+constexpr int kScoreSlack = 6;
+
 struct Generator {
   const content::WordLists& lists;
   Random random;
   std::map<std::string, int> uses;   // answer word -> levels using it so far
   std::set<std::string> letterSets;  // every letter set used so far
+  std::vector<std::pair<std::string, std::set<std::string>>> made;  // letter set and answers of every level so far
 
   // Upper-case answer candidates of the category spellable from the letters, not yet used up.
   std::vector<std::string> Pool(const std::string& letters, Category category) const {
     std::vector<std::string> out;
+    // Two-letter answers only where the rules allow them and the wheel is small: a 5-letter
+    // wheel has answers enough of three letters and more.
+    const bool twoLetter = content::RulesFor(category).maxTwoLetterAnswers > 0 && letters.size() <= kMaxWheelForTwoLetters;
     for (const auto& [word, size] : lists.commonSize) {
-      if (word.size() < 2 || word.size() > 5) continue;
+      if (word.size() < (twoLetter ? 2u : 3u) || word.size() > letters.size()) continue;
       const std::string up = content::Upper(word);
       if (!Spellable(up, letters)) continue;
       if (!lists.AnswerProblem(word, category).empty()) continue;
@@ -181,20 +225,54 @@ struct Generator {
     return out;
   }
 
-  // One attempt at a crossword of about `target` answers from the pool.
-  Board Build(std::vector<std::string> pool, int target, const content::CategoryRules& rules) {
+  // Answers that are some dictionary word plus -S or -ES (plurals and third persons), whether
+  // or not that word is an answer too: a level of them reads as a list of plurals.
+  int SEndingCount(const std::vector<std::string>& words) const {
+    int n = 0;
+    for (const auto& w : words) {
+      const std::string lower = content::Lower(w);
+      if (lower.size() < 4 || lower.back() != 's') continue;
+      const std::string stem = lower.substr(0, lower.size() - 1);
+      if (lists.dictionary.count(stem) ||
+          (stem.size() > 2 && stem.back() == 'e' && lists.dictionary.count(stem.substr(0, stem.size() - 1))))
+        ++n;
+    }
+    return n;
+  }
+
+  static int InflectedCount(const std::vector<std::string>& words) {
+    int n = 0;
+    for (const auto& a : words)
+      for (const auto& b : words)
+        if (&a != &b && content::IsInflectionOf(a, b)) {
+          ++n;
+          break;
+        }
+    return n;
+  }
+
+  // One attempt at a crossword of `target` answers: a whole-wheel word first, then the others.
+  Board Build(std::vector<std::string> pool, int target, std::size_t wheelSize, int maxTwo) {
     random.Shuffle(pool);
-    // Longest words first: they give the others something to cross.
+    // The whole-wheel word first, then the longest: they give the others something to cross.
     std::stable_sort(pool.begin(), pool.end(), [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
     Board board;
     std::map<int, int> perLength;
+    std::vector<std::string> words;
     for (std::size_t i = 0; i < pool.size() && static_cast<int>(board.Placed().size()) < target; ++i) {
       const std::string& word = pool[i];
       const int len = static_cast<int>(word.size());
-      if (perLength[len] >= content::SlotCountForLength(len)) continue;
+      if (perLength[len] >= (len == 2 ? maxTwo : content::SlotCountForLength(len))) continue;
       if (board.Placed().empty()) {
+        if (word.size() != wheelSize) break;
         board.Place(Placement{word, 0, 0, random.Below(2)});
         ++perLength[len];
+        words.push_back(word);
+        continue;
+      }
+      words.push_back(word);
+      if (InflectedCount(words) > content::kMaxInflectedAnswers || SEndingCount(words) > kMaxSEndings) {
+        words.pop_back();
         continue;
       }
       std::vector<Placement> options;
@@ -202,55 +280,65 @@ struct Generator {
         auto [w, h] = board.SizeWith(p);
         if (w <= content::kMaxGridCols && h <= content::kMaxGridRows) options.push_back(p);
       }
-      if (options.empty()) continue;
+      if (options.empty()) {
+        words.pop_back();
+        continue;
+      }
       board.Place(options[random.Below(static_cast<int>(options.size()))]);
       ++perLength[len];
     }
-    (void)rules;
     return board;
   }
 
   // Puts the letters in a wheel order that spells no word of 3+ letters around the circle.
   bool OrderWheel(std::vector<std::string>& letters) {
-    for (int attempt = 0; attempt < 200; ++attempt) {
+    for (int attempt = 0; attempt < 60; ++attempt) {
       random.Shuffle(letters);
-      if (content::WordAroundWheel(letters, lists.dictionary).empty()) return true;
+      if (letters.size() < 4 || content::WordAroundWheel(letters, lists.dictionary).empty()) return true;
     }
     return false;
+  }
+
+  // True when the level keeps the rules across levels with every level made so far.
+  bool FitsWithOthers(const LevelDefinition& level) const {
+    std::set<std::string> answers;
+    for (const auto& a : level.answers) answers.insert(a.word);
+    for (const auto& [letters, others] : made) {
+      int shared = 0;
+      for (const auto& w : answers) shared += static_cast<int>(others.count(w));
+      if (shared > content::kMaxSharedAnswers) return false;
+    }
+    return true;
   }
 
   std::optional<LevelDefinition> MakeLevel(const std::string& letters, Category category, int target) {
     const auto& rules = content::RulesFor(category);
     auto pool = Pool(letters, category);
-    if (static_cast<int>(pool.size()) < rules.minAnswers) return std::nullopt;
+    if (static_cast<int>(pool.size()) < target) return std::nullopt;
     std::optional<LevelDefinition> best;
-    int bestScore = -1;
-    for (int attempt = 0; attempt < 120; ++attempt) {
-      Board board = Build(pool, target, rules);
+    int bestArea = 1 << 20;
+    for (int attempt = 0; attempt < 30; ++attempt) {
+      Board board = Build(pool, target, letters.size(), rules.maxTwoLetterAnswers);
+      if (static_cast<int>(board.Placed().size()) != target) continue;
       LevelDefinition level = board.ToLevel();
       for (char c : letters) level.letters.push_back(std::string(1, c));
       if (!OrderWheel(level.letters)) return std::nullopt;
-      if (!content::LevelFailures(level, category, lists).empty()) continue;
-      // Closest to the target count, then the most compact grid.
-      const int count = static_cast<int>(level.answers.size());
-      const int score = 1000 - 100 * std::abs(count - target) - level.cols * level.rows;
-      if (score > bestScore) {
-        bestScore = score;
+      if (!content::LevelFailures(level, category, lists).empty() || !FitsWithOthers(level)) continue;
+      if (level.cols * level.rows < bestArea) {
+        bestArea = level.cols * level.rows;
         best = level;
       }
-      if (count == target && attempt > 20) break;
+      if (attempt >= 8) break;
     }
     return best;
   }
 
-  // Letter sets to build levels from: the letters of common words of the wheel's length.
-  std::vector<std::string> LetterSources(Category category) {
-    const auto& rules = content::RulesFor(category);
+  // Letter sets to build levels from: the letters of the whole-wheel answers of that length.
+  std::vector<std::string> LetterSources(Category category, int wheelSize) {
     std::vector<std::string> out;
     std::set<std::string> seen;
     for (const auto& [word, size] : lists.commonSize) {
-      if (static_cast<int>(word.size()) != rules.wheelSize || size > rules.commonSize) continue;
-      if (lists.blocks.Tier(word, &lists.dictionary) != 0 || lists.obscure.count(word)) continue;
+      if (static_cast<int>(word.size()) != wheelSize || !lists.AnswerProblem(word, category).empty()) continue;
       const std::string set = Sorted(content::Upper(word));
       if (seen.insert(set).second) out.push_back(set);
     }
@@ -258,32 +346,121 @@ struct Generator {
     return out;
   }
 
-  std::vector<LevelDefinition> MakeCategory(Category category) {
+  // How many letter sets can make a level of each shape, before any level is chosen: the figures
+  // a category's plan is drawn up from.
+  void Census(Category category) {
     const auto& rules = content::RulesFor(category);
-    auto sources = LetterSources(category);
-    std::vector<LevelDefinition> levels;
-    std::size_t next = 0;
-    for (int i = 0; i < rules.levelCount; ++i) {
-      // The answer count rises through the category.
-      const int target = rules.minAnswers + ((rules.maxAnswers - rules.minAnswers) * i + rules.levelCount / 2) / rules.levelCount;
-      std::optional<LevelDefinition> level;
-      for (int tries = 0; !level && next < sources.size() && tries < 400; ++tries) {
-        const std::string set = sources[next++];
-        if (letterSets.count(set)) continue;
-        level = MakeLevel(set, category, target);
+    for (int w = rules.minWheel; w <= rules.maxWheel; ++w) {
+      auto sources = LetterSources(category, w);
+      const auto [lo, hi] = content::AnswerRangeForWheel(w);
+      std::cout << "census: " << content::CategoryName(category) << " " << w << "-letter wheels (" << sources.size()
+                << " letter sets):";
+      for (int n = std::max(lo, rules.minAnswers); n <= std::min(hi, rules.maxAnswers); ++n) {
+        int feasible = 0;
+        for (const auto& set : sources) feasible += MakeLevel(set, category, n) ? 1 : 0;
+        std::cout << " " << n << " answers: " << feasible;
       }
-      if (!level) {
-        std::cerr << "levelgen: ran out of letter sets for " << content::CategoryName(category) << " level " << i + 1 << "\n";
+      std::cout << "\n";
+    }
+  }
+
+  // Dictionary words of three letters or more the wheel spells that are no answer: the level's
+  // bonus words.
+  std::vector<std::string> BonusWords(const LevelDefinition& level) const {
+    std::set<std::string> answers;
+    for (const auto& a : level.answers) answers.insert(a.word);
+    std::string letters;
+    for (const auto& l : level.letters) letters += l;
+    std::vector<std::string> out;
+    for (const auto& word : lists.dictionary) {
+      if (word.size() < 3 || word.size() > letters.size()) continue;
+      const std::string up = content::Upper(word);
+      if (!answers.count(up) && Spellable(up, letters)) out.push_back(up);
+    }
+    return out;
+  }
+
+  // The rarity points of a level's answers (as Difficulty counts them), per answer.
+  double MeanRarity(const LevelDefinition& level) const {
+    int points = 0;
+    for (const auto& a : level.answers) points += content::RarityPoints(a.word, lists);
+    return level.answers.empty() ? 0 : static_cast<double>(points) / static_cast<double>(level.answers.size());
+  }
+
+  // The mean rarity level i of a category aims at: from the most common words up to about half
+  // the category's rarest.
+  static double RarityAim(Category category, std::size_t i, std::size_t count) {
+    const double top = content::RarityPointsForSize(content::RulesFor(category).commonSize);
+    return count > 1 ? 0.5 * top * static_cast<double>(i) / static_cast<double>(count - 1) : 0;
+  }
+
+  std::vector<LevelDefinition> MakeCategory(Category category) {
+    const auto plan = PlanFor(category);
+    if (static_cast<int>(plan.size()) != content::RulesFor(category).levelCount)
+      std::cerr << "levelgen: the plan of " << content::CategoryName(category) << " has " << plan.size() << " levels\n";
+    std::map<int, std::vector<std::string>> sources;
+    for (int w = content::RulesFor(category).minWheel; w <= content::RulesFor(category).maxWheel; ++w)
+      sources[w] = LetterSources(category, w);
+    std::vector<LevelDefinition> levels;
+    int previous = -1;
+    int run = 0;
+    Shape last{0, 0};
+    for (std::size_t i = 0; i < plan.size(); ++i) {
+      // Candidates of the planned shape from fresh letter sets. When none is hard enough, one
+      // answer more (or, failing that, fewer) is tried, keeping to the shape-run limit.
+      std::optional<LevelDefinition> pick;
+      int pickScore = 0;
+      std::size_t tried = 0;
+      for (int delta : {0, 1, -1, 2}) {
+        const Shape shape{plan[i].wheel, plan[i].answers + delta};
+        const auto [lo, hi] = content::AnswerRangeForWheel(shape.wheel);
+        const auto& rules = content::RulesFor(category);
+        if (shape.answers < std::max(lo, rules.minAnswers) || shape.answers > std::min(hi, rules.maxAnswers)) continue;
+        if (shape.wheel == last.wheel && shape.answers == last.answers && run >= content::kMaxShapeRun) continue;
+        auto& from = sources[shape.wheel];
+        random.Shuffle(from);
+        std::vector<LevelDefinition> options;
+        for (std::size_t k = 0; k < from.size() && options.size() < 40; ++k) {
+          if (letterSets.count(from[k])) continue;
+          if (auto level = MakeLevel(from[k], category, shape.answers)) options.push_back(std::move(*level));
+        }
+        tried += options.size();
+        // Among those no easier than the level before and at most a few points harder than the
+        // easiest of them: the one whose words are nearest the rarity this point of the category
+        // aims at (common words first, rarer ones later). The cap keeps the climb slow enough
+        // for the last, fullest levels.
+        int easiest = -1;
+        for (auto& o : options)
+          if (const int score = content::Difficulty(o, lists); score >= previous && (easiest < 0 || score < easiest)) easiest = score;
+        const double aim = RarityAim(category, i, plan.size());
+        double pickCost = 0;
+        for (auto& o : options) {
+          const int score = content::Difficulty(o, lists);
+          if (score < previous || score > easiest + kScoreSlack) continue;
+          if (i == 0 && BonusWords(o).empty()) continue;  // the first level shows a bonus word too
+          const double cost = std::abs(MeanRarity(o) - aim) * 4 + (score - easiest);
+          if (!pick || cost < pickCost) pick = o, pickScore = score, pickCost = cost;
+        }
+        if (pick) break;
+      }
+      if (!pick) {
+        std::cerr << "levelgen: no " << plan[i].wheel << "-letter level near " << plan[i].answers << " answers for "
+                  << content::CategoryName(category) << " level " << i + 1 << " (" << tried << " tried, score >= "
+                  << previous << ")\n";
         break;
       }
-      letterSets.insert(content::LetterSet(*level));
-      for (const auto& a : level->answers) ++uses[a.word];
-      levels.push_back(std::move(*level));
+      const Shape got{static_cast<int>(pick->letters.size()), static_cast<int>(pick->answers.size())};
+      run = got.wheel == last.wheel && got.answers == last.answers ? run + 1 : 1;
+      last = got;
+      LevelDefinition level = *pick;
+      previous = pickScore;
+      level.number = static_cast<int>(i) + 1;
+      letterSets.insert(content::LetterSet(level));
+      std::set<std::string> answers;
+      for (const auto& a : level.answers) ++uses[a.word], answers.insert(a.word);
+      made.emplace_back(content::LetterSet(level), std::move(answers));
+      levels.push_back(std::move(level));
     }
-    std::stable_sort(levels.begin(), levels.end(), [&](const LevelDefinition& a, const LevelDefinition& b) {
-      return content::Difficulty(a, lists) < content::Difficulty(b, lists);
-    });
-    for (std::size_t i = 0; i < levels.size(); ++i) levels[i].number = static_cast<int>(i) + 1;
     return levels;
   }
 };
@@ -311,11 +488,11 @@ std::string WriteFile(Category category, const std::vector<LevelDefinition>& lev
   return out.str();
 }
 
-void Show(const LevelDefinition& level, Category category) {
+void Show(const LevelDefinition& level, Category category, int difficulty) {
   std::vector<std::string> rows(level.rows, std::string(level.cols, '.'));
   for (const auto& a : level.answers)
     for (std::size_t k = 0; k < a.cells.size(); ++k) rows[a.cells[k].row][a.cells[k].col] = a.word[k];
-  std::cout << content::CategoryName(category) << " " << level.number << "  wheel ";
+  std::cout << content::CategoryName(category) << " " << level.number << "  score " << difficulty << "  wheel ";
   for (const auto& l : level.letters) std::cout << l;
   std::cout << "  answers";
   for (const auto& a : level.answers) std::cout << " " << a.word;
@@ -326,34 +503,51 @@ void Show(const LevelDefinition& level, Category category) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string listsFolder = "content/dictionary", outFolder = "content/levels";
+  std::string listsFolder = "content/dictionary", outFolder = "content/levels", kindsPath = "tools/levelgen/answer-kinds.txt";
   std::uint64_t seed = 20240601;
-  bool show = false;
+  bool show = false, census = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--lists" && i + 1 < argc) listsFolder = argv[++i];
     else if (arg == "--out" && i + 1 < argc) outFolder = argv[++i];
+    else if (arg == "--kinds" && i + 1 < argc) kindsPath = argv[++i];
     else if (arg == "--seed" && i + 1 < argc) seed = std::stoull(argv[++i]);
     else if (arg == "--show") show = true;
+    else if (arg == "--census") census = true;
     else {
-      std::cerr << "usage: levelgen [--lists DIR] [--out DIR] [--seed N] [--show]\n";
+      std::cerr << "usage: levelgen [--lists DIR] [--kinds FILE] [--out DIR] [--seed N] [--show] [--census]\n";
       return 2;
     }
   }
   std::vector<std::string> errors;
-  auto lists = content::WordLists::Load(listsFolder, errors);
+  auto lists = content::WordLists::Load(listsFolder, kindsPath, errors);
   if (!lists) {
     for (const auto& e : errors) std::cerr << e << "\n";
     return 1;
   }
-  Generator generator{*lists, Random(seed), {}, {}};
+  Generator generator{*lists, Random(seed), {}, {}, {}};
+  if (census) {
+    for (Category category : {Category::Beginner, Category::Intermediate, Category::Advanced}) generator.Census(category);
+    return 0;
+  }
   std::vector<std::pair<std::string, content::LevelFile>> files;
   bool complete = true;
   for (Category category : {Category::Beginner, Category::Intermediate, Category::Advanced}) {
-    auto levels = generator.MakeCategory(category);
+    // A category whose last levels cannot climb any further is drawn again (the random draws go
+    // on, so each attempt differs), from the state before it.
+    std::vector<LevelDefinition> levels;
+    for (int attempt = 0; attempt < 6; ++attempt) {
+      const auto uses = generator.uses;
+      const auto letterSets = generator.letterSets;
+      const auto made = generator.made;
+      levels = generator.MakeCategory(category);
+      if (static_cast<int>(levels.size()) == content::RulesFor(category).levelCount) break;
+      generator.uses = uses, generator.letterSets = letterSets, generator.made = made;
+      std::cerr << "levelgen: drawing " << content::CategoryName(category) << " again\n";
+    }
     if (static_cast<int>(levels.size()) != content::RulesFor(category).levelCount) complete = false;
     if (show)
-      for (const auto& l : levels) Show(l, category);
+      for (const auto& l : levels) Show(l, category, content::Difficulty(l, *lists));
     const std::string name = std::string(content::CategoryName(category)) + ".json";
     const std::string text = WriteFile(category, levels);
     std::filesystem::create_directories(outFolder);

@@ -1,6 +1,10 @@
 #include "level_rules.h"
 
 #include <algorithm>
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <queue>
 #include <set>
@@ -145,40 +149,222 @@ std::string LetterSet(const LevelDefinition& level) {
   return set;
 }
 
+int RarityPointsForSize(int commonSize) { return commonSize <= 10 ? 0 : commonSize <= 20 ? 2 : commonSize <= 35 ? 4 : 6; }
+
+int RarityPoints(std::string_view word, const WordLists& lists) {
+  auto it = lists.commonSize.find(Lower(word));
+  return RarityPointsForSize(it == lists.commonSize.end() ? 50 : it->second);
+}
+
 int Difficulty(const LevelDefinition& level, const WordLists& lists) {
-  // More answers, longer answers and rarer words make a level harder.
-  int score = 0;
-  for (const auto& a : level.answers) {
-    auto it = lists.commonSize.find(Lower(a.word));
-    const int size = it == lists.commonSize.end() ? 50 : it->second;
-    score += 10 + static_cast<int>(a.word.size()) + (size <= 10 ? 0 : size <= 20 ? 2 : size <= 35 ? 4 : 6);
-  }
+  int score = 50 * static_cast<int>(level.letters.size());
+  for (const auto& a : level.answers) score += 6 + static_cast<int>(a.word.size()) + RarityPoints(a.word, lists);
   return score;
+}
+
+bool IsInflectionOf(std::string_view word, std::string_view base) {
+  if (base.empty() || word.size() <= base.size() || word.substr(0, base.size() - 1) != base.substr(0, base.size() - 1))
+    return false;
+  const std::string w(word), b(base);
+  for (const char* ending : {"S", "ES", "ED", "ING"}) {
+    if (w == b + ending) return true;
+    if (w == b + b.back() + ending) return true;  // HOP -> HOPPED
+  }
+  if (b.back() == 'E' && (w == b + "D" || w == b.substr(0, b.size() - 1) + "ING")) return true;  // BAKE -> BAKED, BAKING
+  return false;
+}
+
+std::vector<std::string> InflectedAnswers(const LevelDefinition& level) {
+  std::vector<std::string> out;
+  for (const auto& a : level.answers)
+    for (const auto& b : level.answers)
+      if (&a != &b && IsInflectionOf(a.word, b.word)) {
+        out.push_back(b.word + "/" + a.word);
+        break;
+      }
+  return out;
+}
+
+namespace {
+
+bool AllLowerLetters(const std::string& w) {
+  return !w.empty() && std::all_of(w.begin(), w.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
+// What SCOWL says of one word the dictionary lacks.
+struct ScowlRecord {
+  int acceptedWordSize = 0;                // smallest size in an accepted spelling's -words files
+  int otherWordSize = 0;                   // smallest size in another spelling's -words files
+  std::string otherSpelling;
+  std::set<std::string> otherCategories;   // abbreviations, proper-names, upper ...
+};
+
+std::string CategoryReason(const std::set<std::string>& categories) {
+  static const std::pair<const char*, const char*> kNames[] = {
+      {"abbreviations", "an abbreviation"}, {"proper-names", "a proper name"}, {"upper", "written with capitals"},
+      {"contractions", "a contraction"},    {"roman-numerals", "a roman numeral"}, {"hacker", "computer slang"}};
+  std::string out;
+  for (const auto& [category, name] : kNames)
+    if (categories.count(category)) out += std::string(out.empty() ? "" : ", ") + name;
+  return out.empty() ? "not a word in SCOWL's word lists" : out;
+}
+
+}  // namespace
+
+std::optional<SpellingReference> LoadSpellingReference(const std::string& scowlFolder, int acceptedSize, int maxScowlSize,
+                                                       const std::vector<std::string>& acceptedSpellings,
+                                                       const WordLists& lists, int maxLength,
+                                                       const std::vector<LevelDefinition>& levels,
+                                                       std::vector<std::string>& errors) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (!fs::is_directory(scowlFolder, ec)) {
+    errors.push_back(scowlFolder + ": not a folder of SCOWL lists");
+    return std::nullopt;
+  }
+  const std::set<std::string> accepted(acceptedSpellings.begin(), acceptedSpellings.end());
+  std::vector<std::array<int, 26>> wheels;
+  for (const auto& level : levels) {
+    std::array<int, 26> counts{};
+    for (const auto& l : level.letters)
+      if (l.size() == 1 && l[0] >= 'A' && l[0] <= 'Z') ++counts[l[0] - 'A'];
+    wheels.push_back(counts);
+  }
+  auto spellableSomewhere = [&](const std::string& word) {
+    if (wheels.empty()) return true;
+    for (const auto& wheel : wheels) {
+      auto left = wheel;
+      bool ok = true;
+      for (char c : word)
+        if (--left[c - 'a'] < 0) {
+          ok = false;
+          break;
+        }
+      if (ok) return true;
+    }
+    return false;
+  };
+  std::map<std::string, ScowlRecord> records;
+  int filesRead = 0;
+  for (const auto& entry : fs::directory_iterator(scowlFolder, ec)) {
+    const std::string name = entry.path().filename().string();
+    const auto dot = name.rfind('.');
+    const auto dash = name.find('-');
+    if (dot == std::string::npos || dash == std::string::npos || dash > dot) continue;
+    const int size = std::atoi(name.c_str() + dot + 1);
+    if (size <= 0 || size > maxScowlSize) continue;
+    const std::string spelling = name.substr(0, dash), category = name.substr(dash + 1, dot - dash - 1);
+    std::ifstream in(entry.path());
+    if (in) ++filesRead;
+    std::string line;
+    while (std::getline(in, line)) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      std::string word = Lower(FoldAccents(line));
+      if (!AllLowerLetters(word) || word.size() < 2 || static_cast<int>(word.size()) > maxLength || lists.dictionary.count(word) ||
+          !spellableSomewhere(word))
+        continue;
+      ScowlRecord& r = records[word];
+      if (category != "words") {
+        r.otherCategories.insert(category);
+      } else if (accepted.count(spelling)) {
+        if (r.acceptedWordSize == 0 || size < r.acceptedWordSize) r.acceptedWordSize = size;
+      } else if (r.otherWordSize == 0 || size < r.otherWordSize) {
+        r.otherWordSize = size;
+        r.otherSpelling = spelling;
+      }
+    }
+  }
+  if (filesRead == 0) {
+    errors.push_back(scowlFolder + ": no SCOWL word lists found");
+    return std::nullopt;
+  }
+  SpellingReference reference;
+  for (const auto& [word, r] : records) {
+    std::string reason;
+    const bool plural = word.size() > 2 && word.back() == 's';
+    const auto singular = plural ? records.find(word.substr(0, word.size() - 1)) : records.end();
+    if (lists.blocks.Tier(word, &lists.dictionary) == 1) {
+      reason = "never credited (block list)";
+    } else if (lists.notWords.count(word)) {
+      reason = "not a word (letter name or plural, not-words.txt)";
+    } else if (r.acceptedWordSize > acceptedSize) {
+      reason = "rare (SCOWL size " + std::to_string(r.acceptedWordSize) + ", above " + std::to_string(acceptedSize) + ")";
+    } else if (r.acceptedWordSize > 0 && word.size() == 2) {
+      reason = "two-letter word not on the two-letter list";
+    } else if (r.acceptedWordSize > 0 && singular != records.end() && singular->second.acceptedWordSize == 0 &&
+               !singular->second.otherCategories.empty()) {
+      reason = "plural of an abbreviation (" + singular->first + ")";
+    } else if (r.acceptedWordSize > 0) {
+      reason = "";  // an accepted word the dictionary lost
+    } else if (r.otherWordSize > 0) {
+      reason = "another spelling (" + r.otherSpelling + ", SCOWL size " + std::to_string(r.otherWordSize) + ")";
+    } else {
+      reason = CategoryReason(r.otherCategories);
+    }
+    reference[word] = reason;
+  }
+  return reference;
+}
+
+std::vector<RefusedWord> RefusedSpellable(const LevelDefinition& level, const SpellingReference& reference) {
+  int wheel[26] = {};
+  for (const auto& l : level.letters)
+    if (l.size() == 1 && l[0] >= 'A' && l[0] <= 'Z') ++wheel[l[0] - 'A'];
+  std::vector<RefusedWord> out;
+  for (const auto& [word, reason] : reference) {
+    if (word.size() > level.letters.size()) continue;
+    int left[26];
+    std::copy(std::begin(wheel), std::end(wheel), left);
+    bool ok = true;
+    for (char c : word)
+      if (--left[c - 'a'] < 0) {
+        ok = false;
+        break;
+      }
+    if (ok) out.push_back({Upper(word), reason});
+  }
+  return out;
 }
 
 std::vector<RuleFailure> LevelFailures(const LevelDefinition& level, Category category, const WordLists& lists) {
   std::vector<RuleFailure> out;
   const CategoryRules& rules = RulesFor(category);
   const std::string cat = CategoryName(category);
-  if (static_cast<int>(level.letters.size()) != rules.wheelSize)
-    out.push_back({"wheel size", std::to_string(level.letters.size()) + " wheel letters, " + cat + " wheels have " +
-                                     std::to_string(rules.wheelSize)});
+  const int wheelSize = static_cast<int>(level.letters.size());
+  if (wheelSize < rules.minWheel || wheelSize > rules.maxWheel)
+    out.push_back({"wheel size", std::to_string(wheelSize) + " wheel letters, " + cat + " wheels have " +
+                                     std::to_string(rules.minWheel) +
+                                     (rules.maxWheel == rules.minWheel ? "" : " to " + std::to_string(rules.maxWheel))});
   const int count = static_cast<int>(level.answers.size());
-  if (count < rules.minAnswers || count > rules.maxAnswers)
-    out.push_back({"answer count", std::to_string(count) + " answers, " + cat + " levels have " + std::to_string(rules.minAnswers) +
-                                       " to " + std::to_string(rules.maxAnswers)});
+  const auto [wheelMin, wheelMax] = AnswerRangeForWheel(wheelSize);
+  const int lo = std::max(rules.minAnswers, wheelMin), hi = std::min(rules.maxAnswers, wheelMax);
+  if (count < lo || count > hi)
+    out.push_back({"answer count", std::to_string(count) + " answers, " + cat + " levels with " + std::to_string(wheelSize) +
+                                       "-letter wheels have " + std::to_string(lo) + " to " + std::to_string(hi)});
 
   std::map<int, std::vector<int>> slotsByLength;
   std::set<std::string> seenWords;
-  bool hasFive = false;
+  bool wholeWheel = false;
+  int twoLetter = 0;
   for (const auto& a : level.answers) {
     const int len = static_cast<int>(a.word.size());
     slotsByLength[len].push_back(a.slot);
-    if (len == 5) hasFive = true;
+    if (len == wheelSize && IsSpellableFromWheel(a.word, level.letters)) wholeWheel = true;
+    if (len < 3) ++twoLetter;
     if (!seenWords.insert(a.word).second) out.push_back({"repeated answer", a.word + " is an answer twice"});
     if (auto problem = lists.AnswerProblem(a.word, category); !problem.empty())
       out.push_back({"answer word", a.word + " is " + problem});
     if (!IsSpellableFromWheel(a.word, level.letters)) out.push_back({"spellable", a.word + " cannot be spelled from the wheel"});
+  }
+  if (twoLetter > rules.maxTwoLetterAnswers)
+    out.push_back({"short answers", std::to_string(twoLetter) + " two-letter answers, " + cat + " levels have at most " +
+                                        std::to_string(rules.maxTwoLetterAnswers)});
+  if (!wholeWheel) out.push_back({"whole wheel", "no answer uses every letter of the wheel"});
+  if (auto inflected = InflectedAnswers(level); static_cast<int>(inflected.size()) > kMaxInflectedAnswers) {
+    std::string list;
+    for (const auto& pair : inflected) list += (list.empty() ? "" : ", ") + pair;
+    out.push_back({"inflections", std::to_string(inflected.size()) + " answers are another answer plus an ending (" + list +
+                                      "), at most " + std::to_string(kMaxInflectedAnswers)});
   }
   for (auto& [len, slots] : slotsByLength) {
     if (static_cast<int>(slots.size()) > SlotCountForLength(len))
@@ -192,7 +378,6 @@ std::vector<RuleFailure> LevelFailures(const LevelDefinition& level, Category ca
         break;
       }
   }
-  if (rules.needsFiveLetterAnswer && !hasFive) out.push_back({"five-letter answer", cat + " levels need an answer of 5 letters"});
 
   // Every wheel button is needed: some answer uses each letter as often as the wheel holds it.
   std::map<char, int> wheel;
@@ -205,18 +390,44 @@ std::vector<RuleFailure> LevelFailures(const LevelDefinition& level, Category ca
       out.push_back({"wheel letter used", "the wheel holds " + std::to_string(n) + " x " + std::string(1, letter) +
                                               ", no answer uses " + (most == 0 ? "it" : std::to_string(n) + " of them")});
   }
-  if (auto word = WordAroundWheel(level.letters, lists.dictionary); !word.empty())
-    out.push_back({"wheel order", "the wheel spells \"" + Upper(word) + "\" around its circle"});
+  // Three letters sit around a circle one way only, so a 3-letter wheel always reads its word.
+  if (wheelSize >= 4)
+    if (auto word = WordAroundWheel(level.letters, lists.dictionary); !word.empty())
+      out.push_back({"wheel order", "the wheel spells \"" + Upper(word) + "\" around its circle"});
 
   for (auto& f : CrosswordFailures(level)) out.push_back(std::move(f));
   return out;
 }
 
+namespace {
+
+// A level as the rules across levels see it.
+struct Placed {
+  std::string where;  // "beginner.json: level 3"
+  std::string letters;
+  std::set<std::string> answers;
+};
+
+// True when `bigger` is `smaller` plus exactly one letter (both sorted letter sets).
+bool OneLetterMore(const std::string& bigger, const std::string& smaller) {
+  if (bigger.size() != smaller.size() + 1) return false;
+  return std::includes(bigger.begin(), bigger.end(), smaller.begin(), smaller.end());
+}
+
+std::string Joined(const std::vector<std::string>& words) {
+  std::string out;
+  for (const auto& w : words) out += (out.empty() ? "" : ", ") + w;
+  return out;
+}
+
+}  // namespace
+
 std::vector<std::string> CheckGame(const std::vector<std::pair<std::string, LevelFile>>& files, const WordLists& lists,
-                                   bool checkCategorySizes) {
+                                   bool checkCategorySizes, const SpellingReference* reference) {
   std::vector<std::string> out;
   std::map<std::string, std::string> letterSets;  // letter set -> where first seen
   std::map<std::string, std::vector<std::string>> uses;
+  std::vector<Placed> placed;
   for (const auto& [name, file] : files) {
     for (const auto& e : file.errors) out.push_back(e);
     auto category = CategoryFromName(file.category);
@@ -228,20 +439,56 @@ std::vector<std::string> CheckGame(const std::vector<std::pair<std::string, Leve
     if (checkCategorySizes && (static_cast<int>(file.levels.size()) != rules.levelCount || !file.errors.empty()))
       out.push_back(name + ": category size: " + std::to_string(file.levels.size()) + " well-formed levels, " + file.category +
                     " has " + std::to_string(rules.levelCount));
-    int previousDifficulty = -1;
+    int previousDifficulty = -1, previousWheel = 0, run = 0;
+    std::pair<int, int> previousShape{-1, -1};
     for (std::size_t i = 0; i < file.levels.size(); ++i) {
       const auto& level = file.levels[i];
-      const std::string where = name + ": level " + std::to_string(level.number) + ": ";
+      const std::string here = name + ": level " + std::to_string(level.number);
+      const std::string where = here + ": ";
+      const int wheelSize = static_cast<int>(level.letters.size());
       if (level.number != static_cast<int>(i) + 1)
         out.push_back(where + "numbering: found at position " + std::to_string(i + 1));
+      if (level.number == 1 && wheelSize != rules.firstWheel)
+        out.push_back(where + "first level: " + file.category + " starts with a " + std::to_string(rules.firstWheel) +
+                      "-letter wheel, not " + std::to_string(wheelSize));
       for (const auto& f : LevelFailures(level, *category, lists)) out.push_back(where + f.rule + ": " + f.detail);
       const int difficulty = Difficulty(level, lists);
-      if (difficulty < previousDifficulty)
+      if (wheelSize < previousWheel)
+        out.push_back(where + "rising difficulty: a " + std::to_string(wheelSize) + "-letter wheel after a " +
+                      std::to_string(previousWheel) + "-letter one");
+      else if (difficulty < previousDifficulty)
         out.push_back(where + "rising difficulty: score " + std::to_string(difficulty) + " after " + std::to_string(previousDifficulty));
       previousDifficulty = difficulty;
-      auto [it, fresh] = letterSets.emplace(LetterSet(level), where.substr(0, where.size() - 2));
+      previousWheel = std::max(previousWheel, wheelSize);
+      const std::pair<int, int> shape{wheelSize, static_cast<int>(level.answers.size())};
+      run = shape == previousShape ? run + 1 : 1;
+      previousShape = shape;
+      if (run == kMaxShapeRun + 1)
+        out.push_back(where + "shape run: " + std::to_string(run) + " levels in a row have " + std::to_string(shape.first) +
+                      "-letter wheels and " + std::to_string(shape.second) + " answers, at most " + std::to_string(kMaxShapeRun));
+      auto [it, fresh] = letterSets.emplace(LetterSet(level), here);
       if (!fresh) out.push_back(where + "letter set: " + it->first + " repeats " + it->second);
-      for (const auto& a : level.answers) uses[a.word].push_back(where.substr(0, where.size() - 2));
+      for (const auto& a : level.answers) uses[a.word].push_back(here);
+      if (reference)
+        for (const auto& refused : RefusedSpellable(level, *reference))
+          if (refused.reason.empty())
+            out.push_back(where + "refused spellable: the wheel spells " + refused.word +
+                          ", an accepted-size SCOWL word the dictionary lacks");
+
+      Placed mine{here, LetterSet(level), {}};
+      for (const auto& a : level.answers) mine.answers.insert(a.word);
+      for (const auto& other : placed) {
+        std::vector<std::string> shared;
+        std::set_intersection(mine.answers.begin(), mine.answers.end(), other.answers.begin(), other.answers.end(),
+                              std::back_inserter(shared));
+        if (static_cast<int>(shared.size()) > kMaxSharedAnswers)
+          out.push_back(where + "shared answers: " + Joined(shared) + " are answers of " + other.where + " too, at most " +
+                        std::to_string(kMaxSharedAnswers) + " in common");
+        if (shared.size() >= 3 && (OneLetterMore(mine.letters, other.letters) || OneLetterMore(other.letters, mine.letters)))
+          out.push_back(where + "near wheel: the wheel " + mine.letters + " is the wheel " + other.letters + " of " + other.where +
+                        " give or take one letter, and they share " + std::to_string(shared.size()) + " answers");
+      }
+      placed.push_back(std::move(mine));
     }
   }
   for (const auto& [word, places] : uses)

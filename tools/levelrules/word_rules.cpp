@@ -18,6 +18,31 @@ std::string Upper(std::string_view s) {
   return out;
 }
 
+std::string FoldAccents(std::string_view utf8) {
+  // U+00C0..U+00FF, the second byte after 0xC3 minus 0x80; '?' marks characters left unfolded.
+  static const char* const kLatin1[64] = {
+      "A", "A", "A", "A", "A", "A", "AE", "C", "E", "E", "E", "E", "I", "I", "I", "I",
+      "D", "N", "O", "O", "O", "O", "O", "?", "O", "U", "U", "U", "U", "Y", "?", "ss",
+      "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",
+      "d", "n", "o", "o", "o", "o", "o", "?", "o", "u", "u", "u", "u", "y", "?", "y"};
+  std::string out;
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+      continue;
+    }
+    if (i + 1 >= utf8.size()) return {};
+    const auto next = static_cast<unsigned char>(utf8[i + 1]);
+    if (c == 0xC3 && next >= 0x80 && next <= 0xBF && kLatin1[next - 0x80][0] != '?') out += kLatin1[next - 0x80];
+    else if (c == 0xC5 && next == 0x93) out += "oe";  // œ
+    else if (c == 0xC5 && next == 0x92) out += "OE";
+    else return {};
+    ++i;
+  }
+  return out;
+}
+
 std::optional<std::set<std::string>> LoadWordSet(const std::string& path) {
   std::ifstream in(path);
   if (!in) return std::nullopt;
@@ -95,15 +120,70 @@ const char* CategoryName(Category category) {
 }
 
 const CategoryRules& RulesFor(Category category) {
-  static const CategoryRules beginner{45, 4, 4, 6, false, 20};
-  static const CategoryRules intermediate{32, 5, 6, 9, true, 35};
-  static const CategoryRules advanced{42, 6, 9, 14, true, 40};
+  static const CategoryRules beginner{45, 3, 5, 3, 2, 8, 1, 20};
+  static const CategoryRules intermediate{32, 4, 5, 4, 5, 9, 0, 35};
+  static const CategoryRules advanced{42, 5, 5, 5, 6, 10, 0, 40};
   switch (category) {
     case Category::Beginner: return beginner;
     case Category::Intermediate: return intermediate;
     case Category::Advanced: return advanced;
   }
   return beginner;
+}
+
+std::pair<int, int> AnswerRangeForWheel(int wheelSize) {
+  switch (wheelSize) {
+    case 3: return {2, 3};
+    case 4: return {3, 7};
+    case 5: return {4, 10};
+    default: return {0, 0};
+  }
+}
+
+const std::map<std::string, std::string>& AnswerKindNames() {
+  static const std::map<std::string, std::string> names{
+      {"drink", "a drink word"},
+      {"insult", "an insult"},
+      {"crude", "a crude double meaning"},
+      {"one-country", "one country's usage"},
+      {"proper-noun", "a proper-noun look"},
+      {"abbreviation", "an abbreviation look"},
+      {"technical", "technical"},
+      {"rare", "rare"},
+      {"odd", "odd as an answer"},
+  };
+  return names;
+}
+
+std::optional<std::map<std::string, std::string>> LoadAnswerKinds(const std::string& path,
+                                                                   std::vector<std::string>& errors) {
+  auto lines = LoadWordSet(path);
+  if (!lines) {
+    errors.push_back(path + ": cannot be read");
+    return std::nullopt;
+  }
+  std::map<std::string, std::string> kinds;
+  for (const auto& line : *lines) {
+    const auto space = line.find(' ');
+    const std::string word = line.substr(0, space);
+    std::string kind = space == std::string::npos ? "" : line.substr(space + 1);
+    if (auto hash = kind.find(" #"); hash != std::string::npos) kind.erase(hash);
+    if (!AnswerKindNames().count(kind)) {
+      errors.push_back(path + ": line \"" + line + "\" is not \"word kind\" with a known kind");
+      continue;
+    }
+    kinds[Lower(word)] = kind;
+  }
+  return kinds;
+}
+
+std::optional<WordLists> WordLists::Load(const std::string& folder, const std::string& answerKindsPath,
+                                         std::vector<std::string>& errors) {
+  auto lists = Load(folder, errors);
+  auto kinds = LoadAnswerKinds(answerKindsPath, errors);
+  if (!lists || !kinds) return std::nullopt;
+  lists->answerKinds = std::move(*kinds);
+  return lists;
 }
 
 std::optional<WordLists> WordLists::Load(const std::string& folder, std::vector<std::string>& errors) {
@@ -118,6 +198,7 @@ std::optional<WordLists> WordLists::Load(const std::string& folder, std::vector<
   };
   lists.dictionary = need("words.txt");
   lists.obscure = need("obscure-words.txt");
+  if (auto notWords = LoadWordSet(folder + "/not-words.txt")) lists.notWords = std::move(*notWords);
   lists.blocks = BlockList(need("blocked-tier1.txt"), need("blocked-tier2.txt"), need("blocked-allow.txt"));
   for (const auto& line : need("common.txt")) {
     auto space = line.find(' ');
@@ -141,6 +222,8 @@ std::string WordLists::AnswerProblem(std::string_view word, Category category) c
   if (!dictionary.count(w)) return "not in the dictionary";
   if (int tier = blocks.Tier(w, &dictionary); tier != 0) return "on the tier-" + std::to_string(tier) + " block list";
   if (obscure.count(w)) return "on the obscure-word list";
+  if (auto kind = answerKinds.find(w); kind != answerKinds.end())
+    return AnswerKindNames().at(kind->second) + " (levels-side refusal list)";
   auto it = commonSize.find(w);
   const int limit = RulesFor(category).commonSize;
   if (it == commonSize.end() || it->second > limit)

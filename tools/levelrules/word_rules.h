@@ -32,15 +32,29 @@ enum class Category { Beginner, Intermediate, Advanced };
 std::optional<Category> CategoryFromName(std::string_view name);
 const char* CategoryName(Category category);
 
-// What each category asks of its levels.
+// What each category asks of its levels. Wheels grow through a category and never shrink.
 struct CategoryRules {
   int levelCount;
-  int wheelSize;
+  int minWheel, maxWheel;    // wheel letters
+  int firstWheel;            // the wheel size of level 1
   int minAnswers, maxAnswers;
-  bool needsFiveLetterAnswer;
-  int commonSize;  // answers come from the common lists up to this size
+  int maxTwoLetterAnswers;   // per level; answers are otherwise three letters or more
+  int commonSize;            // answers come from the common lists up to this size
 };
 const CategoryRules& RulesFor(Category category);
+
+// How many answers a wheel of that many letters carries: a 3-letter wheel two or three, a
+// 4-letter wheel three to seven, a 5-letter wheel four to ten (the slots hold at most ten
+// answers of three letters and more). {0, 0} for other sizes.
+std::pair<int, int> AnswerRangeForWheel(int wheelSize);
+
+// Answers never asked by the levels although the dictionary credits them, with the kind that
+// keeps each out ("drink", "insult", "crude", "one-country", "proper-noun", "abbreviation",
+// "technical", "rare", "odd"). Kept beside the level generator: "word kind" a line.
+std::optional<std::map<std::string, std::string>> LoadAnswerKinds(const std::string& path,
+                                                                   std::vector<std::string>& errors);
+// The kinds that file may name, each with the words the checker uses for it.
+const std::map<std::string, std::string>& AnswerKindNames();
 
 // Every list in content/dictionary that the tools read.
 struct WordLists {
@@ -48,14 +62,24 @@ struct WordLists {
   std::map<std::string, int> commonSize;   // common.txt: word -> smallest common-list size holding it
   std::set<std::string> obscure;
   BlockList blocks;
+  std::set<std::string> notWords;  // not-words.txt (optional): SCOWL entries refused on purpose
+  std::map<std::string, std::string> answerKinds;  // levels-side refusals: word -> kind
   int contentVersion = 0;
 
   // Loads content/dictionary (the folder path). Errors go into `errors`.
   static std::optional<WordLists> Load(const std::string& folder, std::vector<std::string>& errors);
+  // Load, then the levels-side refusal file (LoadAnswerKinds) into answerKinds.
+  static std::optional<WordLists> Load(const std::string& folder, const std::string& answerKindsPath,
+                                       std::vector<std::string>& errors);
 
   // Why a lower-case word may not be an answer of the category; empty when it may.
   std::string AnswerProblem(std::string_view word, Category category) const;
 };
+
+// Folds the accented Latin letters SCOWL uses to plain letters, keeping their case ("café" ->
+// "cafe", "Æsop" -> "AEsop", "œuvre" -> "oeuvre"). Returns "" for text holding any other
+// non-ASCII character.
+std::string FoldAccents(std::string_view utf8);
 
 // Lower-cases / upper-cases ASCII letters.
 std::string Lower(std::string_view s);

@@ -1,68 +1,31 @@
-// Regenerates content/dictionary/words.txt and common.txt from the SCOWL lists installed by
-// Debian's scowl package. Run by hand when the word lists change; the build never runs it.
+// Regenerates content/dictionary/words.txt (the accepted words) and common.txt (the answer words)
+// from the SCOWL lists installed by Debian's scowl package and the hand-kept lists beside them.
+// Run by hand when the word lists change; the build never runs it. The policy it carries out is
+// written down in content/dictionary/PROVENANCE.md.
 //
 //   wordlist [--scowl /usr/share/dict/scowl] [--content content/dictionary]
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <map>
-#include <set>
 #include <string>
-#include <vector>
 
-#include "word_rules.h"
+#include "word_policy.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-// The spellings whose word lists make up the accepted dictionary, and its size.
-const char* const kDictionarySpellings[] = {"english", "american", "british", "variant_1", "british_variant_1"};
-constexpr int kDictionarySize = 60;
-// The common lists the level generator picks answers from: spellings shared by US and UK English.
-constexpr int kCommonSizes[] = {10, 20, 35, 40};
-constexpr int kMaxCommonLength = 6;
-
-bool IsLowerAscii(const std::string& w) {
-  return !w.empty() && std::all_of(w.begin(), w.end(), [](char c) { return c >= 'a' && c <= 'z'; });
-}
-
-// SCOWL's file for one spelling, category and size holds only the words new at that size.
-std::vector<std::string> ReadList(const fs::path& scowl, const std::string& spelling, int size) {
-  std::vector<std::string> words;
-  std::ifstream in(scowl / (spelling + "-words." + std::to_string(size)));
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (IsLowerAscii(line)) words.push_back(line);
-  }
-  return words;
-}
-
-std::vector<int> SizesUpTo(const fs::path& scowl, int limit) {
-  std::set<int> sizes;
-  for (const auto& entry : fs::directory_iterator(scowl)) {
-    const std::string name = entry.path().filename().string();
-    auto dot = name.rfind('.');
-    if (dot == std::string::npos || name.find("-words.") == std::string::npos) continue;
-    int size = std::atoi(name.c_str() + dot + 1);
-    if (size > 0 && size <= limit) sizes.insert(size);
-  }
-  return {sizes.begin(), sizes.end()};
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   fs::path scowl = "/usr/share/dict/scowl";
   fs::path contentDir = "content/dictionary";
+  const char* const usage = "usage: wordlist [--scowl DIR] [--content DIR]\n";
+  if (argc % 2 == 0) {
+    std::cerr << usage;
+    return 2;
+  }
   for (int i = 1; i + 1 < argc; i += 2) {
-    std::string flag = argv[i];
+    const std::string flag = argv[i];
     if (flag == "--scowl") scowl = argv[i + 1];
     else if (flag == "--content") contentDir = argv[i + 1];
     else {
-      std::cerr << "usage: wordlist [--scowl DIR] [--content DIR]\n";
+      std::cerr << usage;
       return 2;
     }
   }
@@ -70,51 +33,17 @@ int main(int argc, char** argv) {
     std::cerr << "wordlist: " << scowl << " is not a folder (apt-get install scowl)\n";
     return 1;
   }
-  auto twoLetter = content::LoadWordSet((contentDir / "two-letter-words.txt").string());
-  auto tier1 = content::LoadWordSet((contentDir / "blocked-tier1.txt").string());
-  auto tier2 = content::LoadWordSet((contentDir / "blocked-tier2.txt").string());
-  auto allowed = content::LoadWordSet((contentDir / "blocked-allow.txt").string());
-  if (!twoLetter || !tier1 || !tier2 || !allowed) {
-    std::cerr << "wordlist: cannot read the hand-kept lists in " << contentDir << "\n";
+  std::string error;
+  const auto lists = wordlist::HandLists::Load(contentDir, error);
+  if (!lists) {
+    std::cerr << "wordlist: " << error << "\n";
     return 1;
   }
-  content::BlockList blocks(*tier1, *tier2, *allowed);
-
-  std::set<std::string> candidates;
-  for (const char* spelling : kDictionarySpellings)
-    for (int size : SizesUpTo(scowl, kDictionarySize))
-      for (auto& w : ReadList(scowl, spelling, size))
-        if (w.size() >= 3) candidates.insert(w);
-  for (const auto& w : *twoLetter) candidates.insert(w);
-
-  std::set<std::string> accepted;
-  std::vector<std::string> removed, mild;
-  for (const auto& w : candidates) {
-    int tier = blocks.Tier(w, &candidates);
-    if (tier == 1) removed.push_back(w);
-    else {
-      accepted.insert(w);
-      if (tier == 2) mild.push_back(w);
-    }
+  const auto result = wordlist::ApplyPolicy(scowl, *lists);
+  if (!wordlist::WriteLists(result, contentDir)) {
+    std::cerr << "wordlist: cannot write words.txt and common.txt in " << contentDir << "\n";
+    return 1;
   }
-
-  std::map<std::string, int> common;
-  for (int size : kCommonSizes)
-    for (auto& w : ReadList(scowl, "english", size))
-      if (w.size() >= 2 && w.size() <= kMaxCommonLength && accepted.count(w) && !common.count(w)) common[w] = size;
-
-  std::ofstream words(contentDir / "words.txt");
-  for (const auto& w : accepted) words << w << '\n';
-  std::ofstream commonOut(contentDir / "common.txt");
-  commonOut << "# Common words of 2 to " << kMaxCommonLength
-            << " letters with the smallest english-words list size holding them. Generated by tools/wordlist.\n";
-  for (const auto& [w, size] : common) commonOut << w << ' ' << size << '\n';
-
-  std::cout << "accepted " << accepted.size() << " words, common " << common.size() << "\n";
-  std::cout << "tier 1 removed (" << removed.size() << "):";
-  for (const auto& w : removed) std::cout << ' ' << w;
-  std::cout << "\ntier 2 kept as extra words only (" << mild.size() << "):";
-  for (const auto& w : mild) std::cout << ' ' << w;
-  std::cout << "\n";
-  return words && commonOut ? 0 : 1;
+  wordlist::PrintReport(result, std::cout);
+  return 0;
 }
