@@ -447,7 +447,8 @@ engine::SpritePtr Theme::MakeAccented(const std::string& key, const Accent& a) {
     return RoundedBox(key, 96, 30, a.light.WithAlpha(0.10f), a.light.WithAlpha(0.05f), a.light.WithAlpha(0.30f), 2);
   if (name == "wheel")
     return Disc(key, 256, Color{1, 1, 1, 0.16f}, Color{1, 1, 1, 0.10f}, a.light.WithAlpha(0.55f), 4);
-  if (name == "button") return RaisedBox(key, 96, 30, a.light, a.dark, Mix(a.dark, Color::Black(), 0.2f), 2);
+  // The light end darkened a little, so a white number reads on it.
+  if (name == "button") return RaisedBox(key, 96, 30, Mix(a.light, a.dark, 0.7f), a.dark, Mix(a.dark, Color::Black(), 0.2f), 2);
   return nullptr;
 }
 
@@ -532,7 +533,9 @@ engine::SpritePtr Theme::Make(const std::string& name) {
     return RaisedBox(name, 96, 30, Color::Rgb(96, 196, 140), Color::Rgb(52, 150, 100), Color::Rgb(30, 108, 70), 2);
   // A bright outline round the level to play next.
   if (name == "ring") return RoundedBox(name, 96, 34, Color::Clear(), Color::Clear(), Color::Rgb(255, 240, 190), 5);
-  if (name == "button_round") return RaisedDisc(name, 128, p.accent, p.accentDark, Mix(p.accentDark, Color::Black(), 0.2f), 4);
+  // Deep enough that the white caption on its lower half reads clearly.
+  if (name == "button_round")
+    return RaisedDisc(name, 128, Color::Rgb(184, 86, 14), Color::Rgb(146, 60, 8), Mix(p.accentDark, Color::Black(), 0.3f), 4);
   if (name == "diamond") return Gem(name, 64, p.diamond);
   if (name == "coin") return Coin(name, 64);
   if (name == "background") return Gradient(name, p.backgroundTop, p.background);
