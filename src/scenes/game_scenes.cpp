@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "scenes/game_scenes.h"
 
 #include "effects/settings.h"
@@ -92,7 +93,9 @@ engine::GameObject& MakeButton(engine::Scene& scene, engine::GameObject& parent,
                                     engine::Color::White(), true);
   auto& button = b.AddComponent<engine::Button>();
   if (target != nullptr && !operation.empty()) button.Bind(*target, operation);
-  engine::GameObject& label = MakeLabel(scene, b, "Text", centre, size, caption, fontSize, CaptionOn(sprite), true);
+  // The caption keeps clear of the button's rim, however large the text is set.
+  const engine::Vec2 inner(std::max(size.x - 28, size.x * 0.8f), std::max(size.y - 8, size.y * 0.8f));
+  engine::GameObject& label = MakeLabel(scene, b, "Text", centre, inner, caption, fontSize, CaptionOn(sprite), true);
   label.GetComponent<engine::Text>()->wrap = false;
   return b;
 }
@@ -107,10 +110,10 @@ engine::Color CaptionOn(const std::string& sprite) {
 engine::GameObject& MakeSettingSwitches(engine::Scene& scene, engine::GameObject& parent, SoundManager& sound,
                                         float top, float pitch) {
   const Palette& p = Theme::Get().Colors();
-  const engine::Vec2 size(440, 70);
+  const engine::Vec2 size(480, 70);
   // The line under a switch sits on the card, in the card's small print.
   auto summary = [&](engine::GameObject& under, const std::string& name, float y, const std::string& text) {
-    MakeLabel(scene, under, name, {360, y - 50}, {520, 30}, text, 23, p.note).GetComponent<engine::Text>()->wrap = false;
+    MakeLabel(scene, under, name, {360, y - 50}, {560, 30}, text, 23, p.note).GetComponent<engine::Text>()->wrap = false;
   };
   engine::GameObject& box = scene.CreateObject("SoundSwitch", &parent);
   engine::GameObject& mute = MakeButton(scene, box, "MuteButton", {360, top}, size, "Sound: on", &sound, "OnMute",

@@ -322,7 +322,7 @@ void BuildLevel(engine::Scene& scene, GameObject& root, const content::LevelDefi
 
   GameObject& spelled = UiObject(scene, "spelledword", ui, Vec2(360, PlayLayout::kSpelledWordY), Vec2(360, 64));
   spelled.AddComponent<engine::Image>(theme.Sprite("panel"), colors.accent).raycastTarget = false;
-  Label(UiObject(scene, "word", spelled, Vec2(0, 0), Vec2(360, 64)), "", 40, colors.text, true);
+  Label(UiObject(scene, "word", spelled, Vec2(0, 0), Vec2(340, 64)), "", 40, colors.panelText, true);
   spelled.SetActive(false);
 
   // A diagnostic echo of the word; kept for tools, drawn fully transparent so players never see it.

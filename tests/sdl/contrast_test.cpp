@@ -160,6 +160,13 @@ std::vector<Measure> MeasureCaptions(engine::sdl::SdlPlatform& p, GameObject& ro
   return out;
 }
 
+// A screenshot of the frame as it stands (the last measured caption drawn again).
+void Shot(engine::sdl::SdlPlatform& p, std::string name) {
+  std::replace(name.begin(), name.end(), ' ', '_');
+  p.Step();
+  EXPECT_TRUE(p.SaveScreenshot(sdltest::ShotPath(name)));
+}
+
 void Show(engine::sdl::SdlPlatform& p, const engine::ObjectRef& panel, const engine::ObjectRef& covered) {
   if (GameObject* under = covered.Get()) under->SetActive(false);
   if (GameObject* o = panel.Get()) o->SetActive(true);
@@ -189,7 +196,7 @@ std::vector<Measure> MeasureEverything(bool highContrast, bool largeText) {
     EXPECT_NE(menu, nullptr);
     if (menu == nullptr) return all;
     add(MeasureCaptions(*p, *menu->mainpanel.Get(), "menu"));
-    EXPECT_TRUE(p->SaveScreenshot(sdltest::ShotPath("look_menu" + suffix)));
+    Shot(*p, "look_menu" + suffix);
     const std::pair<engine::ObjectRef, const char*> screens[] = {
         {menu->categoriespanel, "categories"}, {menu->beginnerlvlpanel, "beginner levels"},
         {menu->intermediatelvlpanel, "intermediate levels"}, {menu->advancedlvlpanel, "advanced levels"}};
@@ -200,7 +207,7 @@ std::vector<Measure> MeasureEverything(bool highContrast, bool largeText) {
         back->GetComponent<engine::Button>()->interactable = true;
       p->Step();
       add(MeasureCaptions(*p, *panel.Get(), name));
-      EXPECT_TRUE(p->SaveScreenshot(sdltest::ShotPath(std::string("look_") + name + suffix)));
+      Shot(*p, std::string("look_") + name + suffix);
       Hide(*p, panel, menu->mainpanel);
     }
     GameObject* erase = e.Find("ErasePrompt");
@@ -211,7 +218,7 @@ std::vector<Measure> MeasureEverything(bool highContrast, bool largeText) {
     for (const auto& [panel, name] : prompts) {
       Show(*p, panel, nullptr);
       add(MeasureCaptions(*p, *panel.Get(), name));
-      EXPECT_TRUE(p->SaveScreenshot(sdltest::ShotPath(std::string("look_") + name + suffix)));
+      Shot(*p, std::string("look_") + name + suffix);
       Hide(*p, panel, nullptr);
     }
   }
@@ -230,7 +237,7 @@ std::vector<Measure> MeasureEverything(bool highContrast, bool largeText) {
     if (gm == nullptr || word == nullptr) return all;
     // The guide's caption over the first level.
     if (GameObject* guide = e.Find("GuideCaption")) add(MeasureCaptions(*p, *guide, "play guide"));
-    EXPECT_TRUE(p->SaveScreenshot(sdltest::ShotPath("look_play_guide" + suffix)));
+    Shot(*p, "look_play_guide" + suffix);
     if (GameObject* guide = e.Find("FirstLevelGuide")) guide->SetActive(false);
     // Every box filled, so the grid's letters are measured too.
     // One box stays empty, so the level is not finished.
@@ -246,7 +253,7 @@ std::vector<Measure> MeasureEverything(bool highContrast, bool largeText) {
     p->Advance(0.5);
     add(MeasureCaptions(*p, *e.Find("Canvas"), "play"));
     add(MeasureCaptions(*p, *word->Owner().Parent(), "play level"));
-    EXPECT_TRUE(p->SaveScreenshot(sdltest::ShotPath("look_play" + suffix)));
+    Shot(*p, "look_play" + suffix);
     // The messages that come and go over the level.
     if (GameObject* miss = word->floatingerrortxtgbt.Get()) {
       word->floatingerrortxt->text = "Not in the word list";
@@ -254,6 +261,14 @@ std::vector<Measure> MeasureEverything(bool highContrast, bool largeText) {
       p->Advance(0.1);
       add(MeasureCaptions(*p, *miss, "play miss"));
       miss->SetActive(false);
+    }
+    if (GameObject* spelled = word->spelledword.Get()) {
+      word->currentword = "PUTS";  // the word play shows it in the capsule
+      spelled->SetActive(true);
+      p->Step();
+      add(MeasureCaptions(*p, *spelled, "play spelled word"));
+      spelled->SetActive(false);
+      word->currentword.clear();
     }
     if (engine::Text* bonus = gm->extrawordanimtxt.Get()) {
       bonus->text = "Bonus word!";
@@ -282,7 +297,7 @@ std::vector<Measure> MeasureEverything(bool highContrast, bool largeText) {
       }
       Show(*p, panel, nullptr);
       add(MeasureCaptions(*p, *panel.Get(), name));
-      EXPECT_TRUE(p->SaveScreenshot(sdltest::ShotPath(std::string("look_") + name + suffix)));
+      Shot(*p, std::string("look_") + name + suffix);
       Hide(*p, panel, nullptr);
     }
   }
