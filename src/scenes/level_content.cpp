@@ -235,8 +235,12 @@ void BuildFirstLevelGuide(engine::Scene& scene, GameObject& ui, const content::L
   GameObject& line = UiObject(scene, "GuideCaption", shown, Vec2(360, PlayLayout::kSpelledWordY), Vec2(660, 84));
   line.AddComponent<engine::Image>(theme.Sprite("pill"), engine::Color::White()).raycastTarget = false;
   guide.caption = &Label(UiObject(scene, "Text", line, Vec2(0, 0), Vec2(620, 76)), "", 28, theme.Colors().text, true);
-  GameObject& hand = UiObject(scene, "GuideHand", shown, Vec2(0, 0), Vec2(88, 88));
-  hand.AddComponent<engine::Image>(theme.Sprite("icon_hand"), engine::Color::White()).raycastTarget = false;
+  // A white hand on a dark silhouette of itself, so it shows over the white letters and the sky.
+  GameObject& hand = UiObject(scene, "GuideHand", shown, Vec2(0, 0), Vec2(100, 100));
+  hand.AddComponent<engine::Image>(theme.Sprite("icon_hand"), engine::Color::Rgb(10, 12, 30)).raycastTarget = false;
+  UiObject(scene, "Hand", hand, Vec2(0, 0), Vec2(84, 84))
+      .AddComponent<engine::Image>(theme.Sprite("icon_hand"), engine::Color::White())
+      .raycastTarget = false;
   guide.guide = &shown;
   guide.hand = &hand;
   guide.tipOffset = Vec2(-10, 40);  // the fingertip, up and a little left of the picture's centre
