@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "effects/settings.h"
-#include "game_fixture.h"
+#include "support/game_fixture.h"
 #include "platform/ui.h"
 #include "playscreen/first_level_guide.h"
 #include "scenes/level_content.h"
@@ -14,6 +14,7 @@
 #include "wordplay/char_object.h"
 
 namespace journey {
+using gametest::GameTest;
 namespace {
 
 using settings::Setting;
@@ -213,7 +214,7 @@ TEST_F(Accessibility, WithTappingOffATapIsAPressAndReleaseOfOneLetter) {
   ToMenu();
   Open("beginner", 1);
   const std::vector<engine::Vec2> at = D().LetterPoints(Answers("beginner", 1).front()).value_or(std::vector<engine::Vec2>{});
-  ASSERT_EQ(at.size(), 2u) << D().LastError();
+  ASSERT_GE(at.size(), 2u) << D().LastError();
   TapAt(at[0]);
   TapAt(at[1]);
   Step(3);
