@@ -175,6 +175,8 @@ void BuildMenuScene(engine::Scene& s) {
     if (button == nullptr || button->Child(0) == nullptr) continue;
     const engine::Vec3 c = button->GetTransform().Position();
     button->Child(0)->GetTransform().SetPosition({c.x, c.y + 16, 0});
+    // The name keeps to the upper part, so large text never runs into the count.
+    if (auto* r = button->Child(0)->GetComponent<engine::UIRect>()) r->size = {420, 70};
     GameObject& count = MakeLabel(s, *button, "Count", {c.x, c.y - 32}, {400, 34},
                                   LevelProgressView::DoneCaption(0, *category), 26, CaptionOn("button"));
     const size_t i = category == &playscreen::kBeginner ? 0 : category == &playscreen::kIntermediate ? 1 : 2;
