@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/engine.h"
+#include "platform/scene.h"
 
 namespace settings {
 
@@ -22,7 +23,11 @@ void Set(engine::KeyValueStore& store, Setting setting, bool on) { store.SetInt(
 
 void Apply(engine::Engine& engine) { engine.SetReduceMotion(IsOn(engine.Store(), Setting::ReduceMotion)); }
 
+bool ShapesLook(Setting setting) { return setting == Setting::HighContrast || setting == Setting::LargeText; }
+
 }  // namespace settings
+
+bool SettingSwitch::reopenRequested = false;
 
 void SettingSwitch::Start() { ShowState(); }
 
@@ -32,6 +37,19 @@ void SettingSwitch::Toggle() {
   settings::Set(Store(), setting, !settings::IsOn(Store(), setting));
   settings::Apply(GetEngine());
   ShowState();
+  if (settings::ShapesLook(setting)) {
+    const engine::Scene* scene = GetEngine().ActiveScene();
+    if (scene == nullptr) return;
+    reopenRequested = true;
+    GetEngine().LoadScene(scene->Number());
+  }
+}
+
+void SettingsReopen::Update() {
+  SetEnabled(false);
+  if (!SettingSwitch::reopenRequested) return;
+  SettingSwitch::reopenRequested = false;
+  open.Fire();
 }
 
 void SettingSwitch::ShowState() {

@@ -23,6 +23,11 @@ bool IsOn(const engine::KeyValueStore& store, Setting setting);
 void Set(engine::KeyValueStore& store, Setting setting, bool on);
 // Hands the engine the settings it carries (Reduce motion), as stored now.
 void Apply(engine::Engine& engine);
+// True for the settings that shape how screens are built (High contrast, Large text): a change
+// shows once the screen is built again.
+bool ShapesLook(Setting setting);
+// The one line under the sound switch in the settings.
+inline constexpr const char* kSoundSummary = "Music and sound effects";
 
 }  // namespace settings
 
@@ -35,10 +40,21 @@ class SettingSwitch : public engine::BehaviourOf<SettingSwitch> {
 
   void Start() override;
   void Update() override;
+  // A switch that shapes the look rebuilds the screen at once and asks it to reopen the settings.
   void Toggle();
+  // Set by a look switch before the screen is built again; taken by SettingsReopen.
+  static bool reopenRequested;
 
   QUILLORY_OPERATIONS(SettingSwitch, {"Toggle", &SettingSwitch::Toggle})
 
  private:
   void ShowState();
+};
+
+// Reopens the settings on the first frame of a screen rebuilt by a look switch, through the
+// screen's own open operation (bound at build time), so the player sees the change where they made it.
+class SettingsReopen : public engine::BehaviourOf<SettingsReopen> {
+ public:
+  engine::Binding open;
+  void Update() override;
 };

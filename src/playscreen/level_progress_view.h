@@ -31,6 +31,8 @@ class LevelProgressView : public engine::BehaviourOf<LevelProgressView> {
   static LevelState StateOf(int level, int progress);
   // "n of 45 done"; progress outside 0 .. levels is held to it.
   static std::string DoneCaption(int progress, const playscreen::Category& category);
+  // Of white and near-black, the caption colour that reads better on the middle of a button's sprite.
+  static engine::Color ReadableOn(const engine::SpritePtr& look);
 
   void Start() override;
   // Shows the stored progress again (after the data was cleared).

@@ -93,15 +93,11 @@ std::vector<GameDriver::WheelLetter> GameDriver::WheelLetters() {
   return letters;
 }
 
-std::optional<std::vector<engine::Vec2>> GameDriver::SpellPath(const std::string& word) {
+std::optional<std::vector<engine::Vec2>> GameDriver::LetterPoints(const std::string& word) {
   const std::vector<WheelLetter> letters = WheelLetters();
   if (letters.empty()) return std::nullopt;
-  engine::Vec2 centre(0, 0);
-  for (const WheelLetter& l : letters) centre += l.at;
-  centre /= static_cast<float>(letters.size());
-
   std::vector<bool> used(letters.size(), false);
-  std::vector<engine::Vec2> path;
+  std::vector<engine::Vec2> points;
   for (char c : word) {
     const char want = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     size_t k = 0;
@@ -111,14 +107,42 @@ std::optional<std::vector<engine::Vec2>> GameDriver::SpellPath(const std::string
       return std::nullopt;
     }
     used[k] = true;
-    if (!path.empty()) path.push_back(centre);
-    path.push_back(letters[k].at);
+    points.push_back(letters[k].at);
   }
-  if (path.empty()) {
+  if (points.empty()) {
     error_ = "no word to spell";
     return std::nullopt;
   }
+  return points;
+}
+
+std::optional<std::vector<engine::Vec2>> GameDriver::SpellPath(const std::string& word) {
+  const std::vector<WheelLetter> letters = WheelLetters();
+  auto points = LetterPoints(word);
+  if (!points) return std::nullopt;
+  engine::Vec2 centre(0, 0);
+  for (const WheelLetter& l : letters) centre += l.at;
+  centre /= static_cast<float>(letters.size());
+  std::vector<engine::Vec2> path;
+  for (const engine::Vec2& at : *points) {
+    if (!path.empty()) path.push_back(centre);
+    path.push_back(at);
+  }
   return path;
+}
+
+bool GameDriver::SpellByTaps(const std::string& word, bool withCheck, int settleFrames) {
+  auto points = LetterPoints(word);
+  if (!points) return false;
+  for (const engine::Vec2& at : *points) gestures_.Tap(at);
+  engine::Vec2 check = points->back();
+  if (withCheck && !ScreenCentre("TapCheckButton", check)) {
+    error_ = "no check button is shown";
+    return false;
+  }
+  gestures_.Tap(check);
+  Step(settleFrames);
+  return true;
 }
 
 bool GameDriver::Spell(const std::string& word, int settleFrames) {

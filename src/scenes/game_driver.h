@@ -58,9 +58,15 @@ class GameDriver {
   // way of the wheel's centre (the letters' mean) to each next letter, so no other letter is
   // brushed; each letter used once. Nullopt when the wheel lacks a free letter for the word.
   std::optional<std::vector<engine::Vec2>> SpellPath(const std::string& word);
+  // The centres of a free letter for each character of the word, in order; nullopt as above.
+  std::optional<std::vector<engine::Vec2>> LetterPoints(const std::string& word);
   // Presses on the first letter, moves through the path `framesPerLeg` frames a leg, releases on
   // the last letter, then runs `settleFrames` frames for the word play to judge the word.
   bool Spell(const std::string& word, int settleFrames = 2);
+  // With "Tap letters" on: taps the word's letters one by one, then sends it by tapping the last
+  // letter again (or the check button in the wheel's middle, `withCheck`), then runs
+  // `settleFrames` frames; false when the wheel lacks a letter.
+  bool SpellByTaps(const std::string& word, bool withCheck = false, int settleFrames = 2);
   // Spells every answer of the running level whose boxes are not all filled yet, in slot order,
   // with `settleFrames` frames after each; the number spelled, or -1 when no level is running or a
   // word could not be spelled. Stops early when the game is asked to quit.

@@ -1,10 +1,14 @@
+#include <algorithm>
 #include "scenes/game_scenes.h"
 
+#include "effects/settings.h"
+#include "effects/sound_manager.h"
 #include "menu/main_menu.h"
 #include "platform/animator.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
+#include "platform/scene.h"
 #include "platform/ui.h"
 #include "playscreen/game_manager.h"
 #include "playscreen/levels_handler.h"
@@ -24,6 +28,12 @@ void RegisterGameScenes(engine::Engine& engine) {
   engine.RegisterScene(kSplashScene, "splash", BuildSplashScene);
   engine.RegisterScene(kMenuScene, "menu", BuildMenuScene);
   engine.RegisterScene(kPlayScene, "play", BuildPlayScene);
+}
+
+void UseStoredLook(engine::Scene& scene) {
+  const engine::KeyValueStore& store = scene.GetEngine().Store();
+  Theme::Get().UseLook({settings::IsOn(store, settings::Setting::HighContrast),
+                        settings::IsOn(store, settings::Setting::LargeText)});
 }
 
 namespace widgets {
@@ -70,7 +80,7 @@ engine::GameObject& MakeLabel(engine::Scene& scene, engine::GameObject& parent, 
   engine::GameObject& o = scene.CreateObject(name, &parent);
   o.GetTransform().SetPosition({centre.x, centre.y, 0});
   o.AddComponent<engine::UIRect>(size);
-  auto& t = o.AddComponent<engine::Text>(text, fontSize, colour);
+  auto& t = o.AddComponent<engine::Text>(text, Theme::Get().TextSize(fontSize), colour);
   t.bold = bold;
   return o;
 }
@@ -83,10 +93,52 @@ engine::GameObject& MakeButton(engine::Scene& scene, engine::GameObject& parent,
                                     engine::Color::White(), true);
   auto& button = b.AddComponent<engine::Button>();
   if (target != nullptr && !operation.empty()) button.Bind(*target, operation);
-  const engine::Color text = sprite == "button_secondary" ? Theme::Get().Colors().panelText : Theme::Get().Colors().text;
-  engine::GameObject& label = MakeLabel(scene, b, "Text", centre, size, caption, fontSize, text, true);
+  // The caption keeps clear of the button's rim, however large the text is set.
+  const engine::Vec2 inner(std::max(size.x - 28, size.x * 0.8f), std::max(size.y - 8, size.y * 0.8f));
+  engine::GameObject& label = MakeLabel(scene, b, "Text", centre, inner, caption, fontSize, CaptionOn(sprite), true);
   label.GetComponent<engine::Text>()->wrap = false;
   return b;
+}
+
+engine::Color CaptionOn(const std::string& sprite) {
+  const Palette& p = Theme::Get().Colors();
+  // Dark on the light and bright buttons, light on the dark ones.
+  if (sprite == "button" || sprite == "button_secondary" || sprite == "button_done") return p.panelText;
+  return p.text;
+}
+
+engine::GameObject& MakeSettingSwitches(engine::Scene& scene, engine::GameObject& parent, SoundManager& sound,
+                                        float top, float pitch) {
+  const Palette& p = Theme::Get().Colors();
+  const engine::Vec2 size(480, 70);
+  // The line under a switch sits on the card, in the card's small print.
+  auto summary = [&](engine::GameObject& under, const std::string& name, float y, const std::string& text) {
+    MakeLabel(scene, under, name, {360, y - 50}, {560, 30}, text, 23, p.note).GetComponent<engine::Text>()->wrap = false;
+  };
+  engine::GameObject& box = scene.CreateObject("SoundSwitch", &parent);
+  engine::GameObject& mute = MakeButton(scene, box, "MuteButton", {360, top}, size, "Sound: on", &sound, "OnMute",
+                                        "button", 34);
+  engine::GameObject& unmute = MakeButton(scene, box, "UnmuteButton", {360, top}, size, "Sound: off", &sound,
+                                          "OnUnMute", "button_locked", 34);
+  unmute.SetActive(false);
+  summary(box, "SoundSummary", top, settings::kSoundSummary);
+  sound.mute_btn = &mute;
+  sound.unmute_btn = &unmute;
+  const settings::Setting all[] = {settings::Setting::ReduceMotion, settings::Setting::HighContrast,
+                                   settings::Setting::LargeText, settings::Setting::TapLetters};
+  float y = top;
+  for (settings::Setting setting : all) {
+    y -= pitch;
+    const settings::Info& info = settings::Describe(setting);
+    engine::GameObject& holder = scene.CreateObject(std::string(info.key) + "Switch", &parent);
+    SettingSwitch& sw = holder.AddComponent<SettingSwitch>();
+    sw.setting = setting;
+    engine::GameObject& button = MakeButton(scene, holder, std::string(info.key) + "Button", {360, y}, size, "", &sw,
+                                            "Toggle", "button_secondary", 34);
+    sw.caption = button.Child(0)->GetComponent<engine::Text>();
+    summary(holder, std::string(info.key) + "Summary", y, info.summary);
+  }
+  return box;
 }
 
 void AddSlideOut(engine::GameObject& object, engine::Vec3 offset) {

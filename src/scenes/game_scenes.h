@@ -13,6 +13,7 @@ class Scene;
 class GameObject;
 class Behaviour;
 }  // namespace engine
+class SoundManager;
 
 namespace scenes {
 
@@ -24,6 +25,10 @@ void RegisterGameScenes(engine::Engine& engine);
 void BuildSplashScene(engine::Scene& scene);
 void BuildMenuScene(engine::Scene& scene);
 void BuildPlayScene(engine::Scene& scene);
+
+// Picks the theme's look (High contrast, Large text) from the scene's store; every builder calls
+// it first, so a screen is built in the look the player chose.
+void UseStoredLook(engine::Scene& scene);
 
 namespace widgets {
 
@@ -54,6 +59,14 @@ engine::GameObject& MakeButton(engine::Scene& scene, engine::GameObject& parent,
                                engine::Vec2 centre, engine::Vec2 size, const std::string& caption,
                                engine::Behaviour* target, const std::string& operation,
                                const std::string& sprite = "button", int fontSize = 40);
+// The player's switches, one under another, the first centred at `top`: the sound switch (in a
+// container named "SoundSwitch", returned) and one switch per setting, each with the line that
+// says what it does under it. `pitch` is the distance from one switch to the next.
+engine::GameObject& MakeSettingSwitches(engine::Scene& scene, engine::GameObject& parent, SoundManager& sound,
+                                        float top, float pitch);
+inline constexpr float kSettingPitch = 116;
+// The caption colour that reads on a button sprite in the current look.
+engine::Color CaptionOn(const std::string& sprite);
 // "slideverse": a slide by `offset` pixels (real time, so it still moves while the game is paused).
 void AddSlideOut(engine::GameObject& object, engine::Vec3 offset);
 // A fade-in each time the object is shown.

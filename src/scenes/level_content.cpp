@@ -14,6 +14,7 @@
 #include "platform/ui.h"
 #include "playscreen/game_manager.h"
 #include "playscreen/level_resume.h"
+#include "scenes/game_scenes.h"
 #include "scenes/theme.h"
 #include "wheel/click_control.h"
 #include "wordplay/found_word_shadows.h"
@@ -24,6 +25,8 @@
 #include "wheel/rope.h"
 #include "wheel/shaker.h"
 #include "wheel/shufflescript.h"
+#include "wheel/tap_speller.h"
+#include "playscreen/first_level_guide.h"
 #include "wordplay/buttons_handler.h"
 #include "wordplay/char_object.h"
 
@@ -84,7 +87,7 @@ GameObject& UiObject(engine::Scene& scene, const std::string& name, GameObject& 
 }
 
 engine::Text& Label(GameObject& o, const std::string& text, int fontSize, engine::Color color, bool bold = false) {
-  auto& t = o.AddComponent<engine::Text>(text, fontSize, color);
+  auto& t = o.AddComponent<engine::Text>(text, Theme::Get().TextSize(fontSize), color);
   t.bold = bold;
   return t;
 }
@@ -222,6 +225,34 @@ void BuildSharedPieces(engine::Scene& scene, GameManager& gm, GameObject& canvas
   out.hintButton = &hintObject;
 }
 
+// The first level's guide: a hand over the wheel and one line above it, on the level's canvas.
+void BuildFirstLevelGuide(engine::Scene& scene, GameObject& ui, const content::LevelDefinition& def,
+                          const std::map<std::pair<int, int>, GameObject*>& boxes) {
+  Theme& theme = Theme::Get();
+  GameObject& holder = scene.CreateObject("FirstLevelGuide", &ui);
+  auto& guide = holder.AddComponent<FirstLevelGuide>();
+  GameObject& shown = UiObject(scene, "Guide", holder, Vec2(0, 0), Vec2(1, 1));
+  GameObject& line = UiObject(scene, "GuideCaption", shown, Vec2(360, PlayLayout::kSpelledWordY), Vec2(660, 84));
+  line.AddComponent<engine::Image>(theme.Sprite("pill"), engine::Color::White()).raycastTarget = false;
+  guide.caption = &Label(UiObject(scene, "Text", line, Vec2(0, 0), Vec2(620, 76)), "", 28, theme.Colors().text, true);
+  // A white hand on a dark silhouette of itself, so it shows over the white letters and the sky.
+  GameObject& hand = UiObject(scene, "GuideHand", shown, Vec2(0, 0), Vec2(100, 100));
+  hand.AddComponent<engine::Image>(theme.Sprite("icon_hand"), engine::Color::Rgb(10, 12, 30)).raycastTarget = false;
+  UiObject(scene, "Hand", hand, Vec2(0, 0), Vec2(84, 84))
+      .AddComponent<engine::Image>(theme.Sprite("icon_hand"), engine::Color::White())
+      .raycastTarget = false;
+  guide.guide = &shown;
+  guide.hand = &hand;
+  guide.tipOffset = Vec2(-10, 40);  // the fingertip, up and a little left of the picture's centre
+  // The shortest answer: the fewest moves to follow.
+  const content::LevelAnswer* pick = &def.answers.front();
+  for (const auto& a : def.answers)
+    if (a.word.size() < pick->word.size()) pick = &a;
+  guide.answer = pick->word;
+  for (const auto& [cell, box] : boxes) guide.boxes.emplace_back(box);
+  guide.filled = theme.Sprite("box_filled");
+}
+
 // One level's content under `root` (hidden by its container).
 void BuildLevel(engine::Scene& scene, GameObject& root, const content::LevelDefinition& def, BuiltLevel& built,
                 int canvasSortOrder) {
@@ -243,8 +274,11 @@ void BuildLevel(engine::Scene& scene, GameObject& root, const content::LevelDefi
     box.SetTag("lbboxes");
     auto& image = box.AddComponent<engine::Image>(theme.Sprite("box_empty"), engine::Color::White());
     image.raycastTarget = false;
-    Label(UiObject(scene, "letter", box, Vec2(0, 0), Vec2(grid.boxSize, grid.boxSize)), "",
-          static_cast<int>(grid.boxSize * 0.65f), colors.letter, true);
+    // The letter fills its box; with Large text it takes more of it (the label is not scaled again).
+    const float share = theme.CurrentLook().largeText ? 0.8f : 0.65f;
+    UiObject(scene, "letter", box, Vec2(0, 0), Vec2(grid.boxSize, grid.boxSize))
+        .AddComponent<engine::Text>("", static_cast<int>(grid.boxSize * share), colors.letter)
+        .bold = true;
     boxes[key] = &box;
     return box;
   };
@@ -292,7 +326,7 @@ void BuildLevel(engine::Scene& scene, GameObject& root, const content::LevelDefi
 
   GameObject& spelled = UiObject(scene, "spelledword", ui, Vec2(360, PlayLayout::kSpelledWordY), Vec2(360, 64));
   spelled.AddComponent<engine::Image>(theme.Sprite("panel"), colors.accent).raycastTarget = false;
-  Label(UiObject(scene, "word", spelled, Vec2(0, 0), Vec2(360, 64)), "", 40, colors.text, true);
+  Label(UiObject(scene, "word", spelled, Vec2(0, 0), Vec2(340, 64)), "", 40, colors.panelText, true);
   spelled.SetActive(false);
 
   // A diagnostic echo of the word; kept for tools, drawn fully transparent so players never see it.
@@ -328,10 +362,13 @@ void BuildLevel(engine::Scene& scene, GameObject& root, const content::LevelDefi
     GameObject& letter = scene.CreateObject("letter " + std::to_string(k + 1), &root);
     letter.SetTag("buttons");
     letter.GetTransform().SetPosition(WorldOfScreen(screen));
-    const float d = 2 * PlayLayout::kLetterRadius / kPixelsPerUnit;
+    // With Large text the letters' discs grow where the wheel leaves room between them.
+    const float gap = 2 * PlayLayout::kWheelRadius * static_cast<float>(std::sin(std::numbers::pi / std::max(n, 2)));
+    const float grow = theme.CurrentLook().largeText ? std::clamp(gap * 0.9f / (2 * PlayLayout::kLetterRadius), 1.0f, 1.2f) : 1.0f;
+    const float d = 2 * PlayLayout::kLetterRadius * grow / kPixelsPerUnit;
     GameObject& label = scene.CreateObject("label", &letter);
     label.GetTransform().SetLocalPosition(Vec3(0, 0, -0.1f));
-    Label(label, def.letters[static_cast<size_t>(k)], 56, colors.letter, true);
+    Label(label, def.letters[static_cast<size_t>(k)], static_cast<int>(56 * grow), colors.letter, true);
     letter.AddComponent<engine::SpriteRenderer>(theme.Sprite("letter"), Vec2(d, d));
     letter.AddComponent<engine::Collider2D>(engine::Collider2D::Circle(PlayLayout::kLetterRadius / kPixelsPerUnit));
     letter.AddComponent<trigger>();
@@ -345,6 +382,11 @@ void BuildLevel(engine::Scene& scene, GameObject& root, const content::LevelDefi
   marker.AddComponent<engine::Collider2D>(engine::Collider2D::Circle(PlayLayout::kMarkerRadius / kPixelsPerUnit));
   marker.AddComponent<engine::Rigidbody2D>();
   marker.AddComponent<MouseDrag>();
+  // In high contrast the marker shows where the finger is on the wheel.
+  if (theme.CurrentLook().highContrast) {
+    const float md = 2 * PlayLayout::kMarkerRadius / kPixelsPerUnit;
+    marker.AddComponent<engine::SpriteRenderer>(theme.Sprite("marker"), Vec2(md, md));
+  }
 
   // --- the word play
   GameObject& wordObject = scene.CreateObject("wordplay", &root);
@@ -375,8 +417,22 @@ void BuildLevel(engine::Scene& scene, GameObject& root, const content::LevelDefi
   auto& control = wheelObject.AddComponent<ClickControl>();
   wheelObject.AddComponent<Shaker>();
   built.wheel = &wheelObject;
-  area.BindDown(control, "OnDown");
-  area.BindUp(control, "OnUp");
+  // Presses reach the wheel through the tap speller: a drag's OnDown and OnUp, or a word by taps.
+  auto& taps = wheelObject.AddComponent<TapSpeller>();
+  taps.control = &control;
+  taps.letterRadius = PlayLayout::kLetterRadius;
+  GameObject& check = UiObject(scene, "TapCheckButton", ui, wheelCentre, Vec2(96, 96));
+  check.AddComponent<engine::Image>(theme.Sprite("button_round"), engine::Color::White()).raycastTarget = false;
+  UiObject(scene, "icon", check, Vec2(0, 0), Vec2(52, 52))
+      .AddComponent<engine::Image>(theme.Sprite("icon_tick"), engine::Color::White())
+      .raycastTarget = false;
+  check.SetActive(false);
+  taps.checkbutton = &check;
+  taps.checkRadius = 48;
+  area.BindDown(taps, "OnPress");
+  area.BindUp(taps, "OnRelease");
+
+  if (built.category == "beginner" && def.number == 1 && !def.answers.empty()) BuildFirstLevelGuide(scene, ui, def, boxes);
 }
 
 }  // namespace
@@ -537,6 +593,7 @@ std::shared_ptr<LevelContent> RegisterWordplayTestScene(engine::Engine& engine, 
                                                         WordplayTestSceneOptions options) {
   auto record = std::make_shared<LevelContent>();
   engine.RegisterScene(sceneNumber, "wordplay test", [record, options](engine::Scene& scene) {
+    UseStoredLook(scene);
     Theme& theme = Theme::Get();
     GameObject& cam = scene.CreateObject("Main Camera");
     cam.SetTag("MainCamera");

@@ -35,13 +35,13 @@ GameObject& Slid(GameObject& o) {
 
 // A prompt over the current screen: a veil, a card and its content; it fades in and slides away.
 GameObject& MakePrompt(engine::Scene& s, GameObject& canvas, const std::string& name, const std::string& title,
-                       float cardHeight) {
+                       float cardHeight, float cardY = 640) {
   GameObject& prompt = MakeScreen(s, canvas, name, false, true);
   AddSlideOut(prompt, kSlideDown);
   AddEntryFade(prompt);
-  GameObject& card = MakeImage(s, prompt, "Card", {360, 640}, {600, cardHeight}, Theme::Get().Sprite("panel"),
+  GameObject& card = MakeImage(s, prompt, "Card", {360, cardY}, {600, cardHeight}, Theme::Get().Sprite("panel"),
                                engine::Color::White(), true);
-  MakeLabel(s, card, "Title", {360, 640 + cardHeight / 2 - 80}, {540, 100}, title, 40, Theme::Get().Colors().panelText,
+  MakeLabel(s, card, "Title", {360, cardY + cardHeight / 2 - 80}, {540, 100}, title, 40, Theme::Get().Colors().panelText,
             true);
   return prompt;
 }
@@ -108,6 +108,7 @@ GameObject& MakeLevelList(engine::Scene& s, GameObject& canvas, MainMenu& menu, 
 }  // namespace
 
 void BuildMenuScene(engine::Scene& s) {
+  UseStoredLook(s);
   const Palette& p = Theme::Get().Colors();
   MakeCamera(s);
   MakeSound(s, nullptr, "AudioManager", "music", true, true);
@@ -174,8 +175,10 @@ void BuildMenuScene(engine::Scene& s) {
     if (button == nullptr || button->Child(0) == nullptr) continue;
     const engine::Vec3 c = button->GetTransform().Position();
     button->Child(0)->GetTransform().SetPosition({c.x, c.y + 16, 0});
+    // The name keeps to the upper part, so large text never runs into the count.
+    if (auto* r = button->Child(0)->GetComponent<engine::UIRect>()) r->size = {420, 70};
     GameObject& count = MakeLabel(s, *button, "Count", {c.x, c.y - 32}, {400, 34},
-                                  LevelProgressView::DoneCaption(0, *category), 26, engine::Color::Rgb(255, 240, 214));
+                                  LevelProgressView::DoneCaption(0, *category), 26, CaptionOn("button"));
     const size_t i = category == &playscreen::kBeginner ? 0 : category == &playscreen::kIntermediate ? 1 : 2;
     progress.lists[i].category = category;
     progress.lists[i].count = count.GetComponent<engine::Text>();
@@ -193,24 +196,17 @@ void BuildMenuScene(engine::Scene& s) {
   progress.lists[1].buttons = levels.interlevels;
   progress.lists[2].buttons = levels.advancelevels;
 
-  // Settings: the mute switch and the clear-data control.
-  GameObject& music = MakePrompt(s, canvas, "MusicSettingsPanel", "Settings", 740);
-  GameObject& mute = MakeButton(s, music, "MuteButton", {360, 760}, {420, 100}, "Sound: on", &sound, "OnMute");
-  GameObject& unmute = MakeButton(s, music, "UnmuteButton", {360, 760}, {420, 100}, "Sound: off", &sound, "OnUnMute",
-                                  "button_locked");
-  unmute.SetActive(false);
-  GameObject& motionObj = s.CreateObject("MotionSwitch", &music);
-  SettingSwitch& motionSwitch = motionObj.AddComponent<SettingSwitch>();
-  GameObject& motionButton = MakeButton(s, motionObj, "ReduceMotionButton", {360, 640}, {420, 96}, "", &motionSwitch,
-                                        "Toggle", "button_secondary", 34);
-  motionSwitch.caption = motionButton.Child(0)->GetComponent<engine::Text>();
-  MakeButton(s, music, "MusicBackButton", {360, 400}, {300, 90}, "Back", &menu, "OnBackbtn", "button_secondary", 36);
+  // Settings: every switch of the game, each with the line that says what it does, and the
+  // clear-data control.
+  GameObject& music = MakePrompt(s, canvas, "MusicSettingsPanel", "Settings", 1000, 720);
+  MakeSettingSwitches(s, music, sound, 1040, kSettingPitch);
   ErasePrompt& erase = s.CreateObject("ErasePrompt").AddComponent<ErasePrompt>();
   erase.progressview = &progress;
-  MakeButton(s, music, "ClearDataButton", {360, 520}, {420, 90}, "Clear saved data", &erase, "OnAskErase",
+  MakeButton(s, music, "ClearDataButton", {360, 400}, {440, 76}, "Clear saved data", &erase, "OnAskErase",
              "button_secondary", 34);
-  sound.mute_btn = &mute;
-  sound.unmute_btn = &unmute;
+  MakeButton(s, music, "MusicBackButton", {360, 300}, {300, 80}, "Back", &menu, "OnBackbtn", "button_secondary", 36);
+  // A look switch builds the menu again; the settings open again over it.
+  s.CreateObject("SettingsReopen", &canvas).AddComponent<SettingsReopen>().open = {&menu, "OnMusicbtn", {}};
   menu.musicsettpanel = &music;
 
   // The clear-data control asks first; Keep is the safe, highlighted answer.

@@ -86,6 +86,7 @@ GameObject& MakeRoundButton(engine::Scene& s, GameObject& parent, const char* na
 }  // namespace
 
 void BuildPlayScene(engine::Scene& s) {
+  UseStoredLook(s);
   Theme& theme = Theme::Get();
   const Palette& p = theme.Colors();
   MakeCamera(s);
@@ -199,8 +200,7 @@ void BuildPlayScene(engine::Scene& s) {
   Slid(MakeCard(s, extra, {360, 660}, {620, 800}, "Bonus words"));
   GameObject& list = Slid(MakeLabel(s, extra, "List", {360, 710}, {520, 440}, "", 34, p.panelText));
   list.GetComponent<engine::Text>()->valign = engine::TextVAlign::Top;
-  Slid(MakeLabel(s, extra, "Note", {360, 445}, {540, 40}, "Every word you found", 24,
-                 engine::Color::Rgb(104, 108, 134)));
+  Slid(MakeLabel(s, extra, "Note", {360, 445}, {540, 40}, "Every word you found", 24, p.note));
   Slid(MakeButton(s, extra, "ExtraWordsBackButton", {360, 355}, {300, 90}, "Close", &gm, "OnBackbtn", "button", 38));
   ExtraWordsView& extraView = extra.AddComponent<ExtraWordsView>();
   extraView.list = list.GetComponent<engine::Text>();
@@ -224,8 +224,7 @@ void BuildPlayScene(engine::Scene& s) {
   MakeCard(s, cardPanel, {360, 660}, {620, 560}, "");
   GameObject& cardWord = MakeLabel(s, cardPanel, "Word", {360, 850}, {540, 80}, "", 56, p.panelText, true);
   cardWord.GetComponent<engine::Text>()->wrap = false;
-  GameObject& cardPos = MakeLabel(s, cardPanel, "PartOfSpeech", {360, 790}, {540, 40}, "", 28,
-                                  engine::Color::Rgb(96, 100, 126));
+  GameObject& cardPos = MakeLabel(s, cardPanel, "PartOfSpeech", {360, 790}, {540, 40}, "", 28, p.note);
   GameObject& cardMeaning = MakeLabel(s, cardPanel, "Meaning", {360, 650}, {540, 180}, "", 30, p.panelText);
   MakeButton(s, cardPanel, "WordCardCloseButton", {360, 470}, {260, 80}, "Close", &card, "OnClose", "button_secondary", 34);
   card.panel = &cardPanel;
@@ -246,26 +245,17 @@ void BuildPlayScene(engine::Scene& s) {
   MakeButton(s, likeCard, "LikeBackButton", {360, 460}, {260, 80}, "Not now", &gm, "OnBackbtn", "button_secondary", 34);
   gm.likedislikepanel = &like;
 
-  // Settings: child 0 (the card) and its children 0..3 slide away.
+  // The pause card holds the settings: child 0 (the card) and its children 0..3 (title, restart,
+  // main menu, the sound switch) slide away; the other switches are inside the card and leave with it.
   GameObject& sett = MakeOverlay(s, canvas, "SettingsPanel");
-  GameObject& settCard = Slid(MakeCard(s, sett, {360, 660}, {600, 780}, "Paused"));
+  GameObject& settCard = Slid(MakeCard(s, sett, {360, 690}, {620, 1120}, "Paused"));
   Slid(*settCard.Child(0));
-  Slid(MakeButton(s, settCard, "RestartButton", {360, 840}, {420, 96}, "Restart level", &gm, "Onrestartbtn"));
-  Slid(MakeButton(s, settCard, "MenuButton", {360, 724}, {420, 96}, "Main menu", &gm, "OnMenubtn", "button_secondary"));
-  GameObject& switchBox = Slid(s.CreateObject("SoundSwitch", &settCard));
-  GameObject& mute = MakeButton(s, switchBox, "MuteButton", {360, 608}, {420, 96}, "Sound: on", &sound, "OnMute");
-  GameObject& unmute =
-      MakeButton(s, switchBox, "UnmuteButton", {360, 608}, {420, 96}, "Sound: off", &sound, "OnUnMute", "button_locked");
-  unmute.SetActive(false);
-  sound.mute_btn = &mute;
-  sound.unmute_btn = &unmute;
-  // Inside the card, so it leaves with it.
-  GameObject& motionSwitchObj = s.CreateObject("MotionSwitch", &settCard);
-  SettingSwitch& motionSwitch = motionSwitchObj.AddComponent<SettingSwitch>();
-  GameObject& motionButton = MakeButton(s, motionSwitchObj, "ReduceMotionButton", {360, 492}, {420, 96}, "", &motionSwitch,
-                                        "Toggle", "button_secondary", 34);
-  motionSwitch.caption = motionButton.Child(0)->GetComponent<engine::Text>();
-  MakeButton(s, settCard, "SettingsBackButton", {360, 375}, {260, 80}, "Close", &gm, "OnBackbtn", "button_secondary", 34);
+  Slid(MakeButton(s, settCard, "RestartButton", {360, 1090}, {440, 80}, "Restart level", &gm, "Onrestartbtn"));
+  Slid(MakeButton(s, settCard, "MenuButton", {360, 996}, {440, 80}, "Main menu", &gm, "OnMenubtn", "button_secondary"));
+  Slid(MakeSettingSwitches(s, settCard, sound, 896, kSettingPitch));
+  MakeButton(s, settCard, "SettingsBackButton", {360, 240}, {260, 76}, "Close", &gm, "OnBackbtn", "button_secondary", 34);
+  // A look switch builds the play screen again (the level comes back as it was); the card opens again.
+  s.CreateObject("SettingsReopen", &canvas).AddComponent<SettingsReopen>().open = {&gm, "OnSettPanel", {}};
   gm.settpanel = &sett;
 
   // More diamonds: a rewarded video.

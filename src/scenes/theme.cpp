@@ -367,6 +367,14 @@ bool IconInside(const std::string& name, float x, float y) {
     };
     return nearSegment(-0.62f, 0.02f, -0.2f, -0.44f, 0.16f) || nearSegment(-0.2f, -0.44f, 0.66f, 0.5f, 0.16f);
   }
+  if (name == "icon_hand") {
+    // A hand pointing up: the index finger, three folded fingers on the palm, the thumb aside.
+    const bool finger = InRoundRect(x, y, -0.12f, 0.42f, 0.16f, 0.5f, 0.16f);
+    const bool palm = InRoundRect(x, y, 0.1f, -0.42f, 0.46f, 0.5f, 0.22f);
+    const bool knuckles = InRoundRect(x, y, 0.2f, 0.02f, 0.36f, 0.16f, 0.14f);
+    const bool thumb = InRoundRect(x, y, -0.42f, -0.22f, 0.14f, 0.3f, 0.14f);
+    return finger || palm || knuckles || thumb;
+  }
   if (name == "icon_lock") {
     const bool body = InRoundRect(x, y, 0, -0.3f, 0.56f, 0.4f, 0.12f);
     const float sr = std::hypot(x, y - 0.12f);
@@ -402,10 +410,12 @@ Theme& Theme::Get() {
 
 engine::SpritePtr Theme::Sprite(const std::string& name) {
   std::lock_guard lock(mutex_);
-  auto it = sprites_.find(name);
+  const std::string key = Key(name);
+  auto it = sprites_.find(key);
   if (it != sprites_.end()) return it->second;
-  auto s = Make(name);
-  sprites_[name] = s;
+  auto s = look_.highContrast ? MakeHighContrast(name) : nullptr;
+  if (s == nullptr) s = Make(name);
+  sprites_[key] = s;
   return s;
 }
 
@@ -417,7 +427,8 @@ Theme::Accent Theme::CategoryAccent(const std::string& category) const {
 }
 
 engine::SpritePtr Theme::Sprite(const std::string& name, const std::string& category) {
-  if (category != "intermediate" && category != "advanced") return Sprite(name);
+  // High contrast keeps one strong accent for every category.
+  if ((category != "intermediate" && category != "advanced") || look_.highContrast) return Sprite(name);
   const std::string key = name + "@" + category;
   {
     std::lock_guard lock(mutex_);
@@ -436,12 +447,68 @@ engine::SpritePtr Theme::MakeAccented(const std::string& key, const Accent& a) {
     return RoundedBox(key, 96, 30, a.light.WithAlpha(0.10f), a.light.WithAlpha(0.05f), a.light.WithAlpha(0.30f), 2);
   if (name == "wheel")
     return Disc(key, 256, Color{1, 1, 1, 0.16f}, Color{1, 1, 1, 0.10f}, a.light.WithAlpha(0.55f), 4);
-  if (name == "button") return RaisedBox(key, 96, 30, a.light, a.dark, Mix(a.dark, Color::Black(), 0.2f), 2);
+  // The light end darkened a little, so a white number reads on it.
+  if (name == "button") return RaisedBox(key, 96, 30, Mix(a.light, a.dark, 0.7f), a.dark, Mix(a.dark, Color::Black(), 0.2f), 2);
+  return nullptr;
+}
+
+Palette HighContrastPalette() {
+  Palette p;
+  p.background = Color::Rgb(0, 0, 0);
+  p.backgroundTop = Color::Rgb(8, 10, 24);
+  p.panel = Color::Rgb(255, 255, 255);
+  p.panelText = Color::Rgb(0, 0, 0);
+  p.accent = Color::Rgb(255, 214, 0);
+  p.accentDark = Color::Rgb(255, 196, 0);
+  p.text = Color::Rgb(255, 255, 255);
+  p.textDim = Color::Rgb(235, 235, 235);
+  p.boxEmpty = Color::Rgb(24, 24, 28);
+  p.boxFilled = Color::Rgb(255, 214, 0);
+  p.letter = Color::Rgb(0, 0, 0);
+  p.link = Color::Rgb(0, 230, 255);
+  p.error = Color::Rgb(255, 80, 80);
+  p.locked = Color::Rgb(40, 40, 44);
+  p.diamond = Color::Rgb(90, 210, 250);
+  p.note = Color::Rgb(0, 0, 0);
+  return p;
+}
+
+// The high-contrast versions of the sprites whose colours carry meaning or sit behind text; every
+// other sprite is drawn as in the default look, from the high-contrast palette.
+engine::SpritePtr Theme::MakeHighContrast(const std::string& name) {
+  const Palette& p = contrast_;
+  const Color white = Color::White(), black = Color::Black();
+  // An empty box is a dark well with a thin grey rim; a filled one is bright with a heavy white
+  // border and its black letter, so the two differ in more than colour.
+  if (name == "box_empty") return RaisedBox(name, 64, 10, p.boxEmpty, p.boxEmpty, Color::Rgb(150, 150, 150), 2, 0.0f);
+  if (name == "box_filled") return RaisedBox(name, 64, 10, p.boxFilled, p.boxFilled, white, 6, 0.0f);
+  if (name == "letter") return RaisedDisc(name, 128, white, white, black, 6);
+  if (name == "wheel") return Disc(name, 256, Color{0, 0, 0, 0.9f}, Color{0, 0, 0, 0.9f}, white, 4);
+  if (name == "marker") return Disc(name, 32, p.link, p.link, black, 3);
+  if (name == "panel") return RaisedBox(name, 96, 24, white, white, black, 4, 0.0f);
+  if (name == "overlay") return RoundedBox(name, 16, 0, Color{0, 0, 0, 0.85f}, Color{0, 0, 0, 0.85f}, Color::Clear(), 0);
+  if (name == "button") return RaisedBox(name, 96, 24, p.accent, p.accent, white, 3, 0.0f);
+  if (name == "button_secondary") return RaisedBox(name, 96, 24, white, white, black, 4, 0.0f);
+  if (name == "button_locked") return RaisedBox(name, 96, 24, Color::Rgb(20, 20, 22), Color::Rgb(20, 20, 22), white, 2, 0.0f);
+  if (name == "button_done") return RaisedBox(name, 96, 24, Color::Rgb(0, 80, 40), Color::Rgb(0, 80, 40), white, 3, 0.0f);
+  if (name == "button_round") return RaisedDisc(name, 128, Color::Rgb(20, 20, 22), Color::Rgb(20, 20, 22), white, 5);
+  if (name == "pill") return RoundedBox(name, 64, 22, Color{0, 0, 0, 1}, Color{0, 0, 0, 1}, white, 2);
+  if (name == "bar") return RoundedBox(name, 16, 0, Color{0, 0, 0, 1}, Color{0, 0, 0, 1}, Color::Clear(), 0);
+  if (name == "band") return RoundedBox(name, 64, 20, p.accent, p.accent, black, 3);
+  if (name == "board") return RoundedBox(name, 96, 30, Color{0, 0, 0, 0.9f}, Color{0, 0, 0, 0.9f}, white, 2);
+  if (name == "background") return Gradient(name, p.backgroundTop, p.background);
+  // The categories' skies: each a plain, almost black ground with a trace of its own hue.
+  if (name == "sky_beginner") return Gradient(name, Color::Rgb(20, 6, 18), Color::Rgb(0, 0, 0));
+  if (name == "sky_intermediate") return Gradient(name, Color::Rgb(0, 14, 24), Color::Rgb(0, 0, 0));
+  if (name == "sky_advanced") return Gradient(name, Color::Rgb(10, 6, 28), Color::Rgb(0, 0, 0));
+  if (name == "glow") return Disc(name, 128, Color{1, 1, 1, 0.12f}, Color{1, 1, 1, 0}, Color{1, 1, 1, 0}, 0);
+  if (name == "segment") return Band(name, p.link);
+  if (name == "joint") return Disc(name, 64, p.link, p.link, black, 3);
   return nullptr;
 }
 
 engine::SpritePtr Theme::Make(const std::string& name) {
-  const Palette& p = palette_;
+  const Palette& p = Colors();
   const Color white = Color::White();
   if (name == "box_empty")
     return RaisedBox(name, 64, 12, p.boxEmpty, Mix(p.boxEmpty, p.locked, 0.25f), Mix(p.boxEmpty, p.locked, 0.55f), 2, 0.25f);
@@ -466,7 +533,9 @@ engine::SpritePtr Theme::Make(const std::string& name) {
     return RaisedBox(name, 96, 30, Color::Rgb(96, 196, 140), Color::Rgb(52, 150, 100), Color::Rgb(30, 108, 70), 2);
   // A bright outline round the level to play next.
   if (name == "ring") return RoundedBox(name, 96, 34, Color::Clear(), Color::Clear(), Color::Rgb(255, 240, 190), 5);
-  if (name == "button_round") return RaisedDisc(name, 128, p.accent, p.accentDark, Mix(p.accentDark, Color::Black(), 0.2f), 4);
+  // Deep enough that the white caption on its lower half reads clearly.
+  if (name == "button_round")
+    return RaisedDisc(name, 128, Color::Rgb(184, 86, 14), Color::Rgb(146, 60, 8), Mix(p.accentDark, Color::Black(), 0.3f), 4);
   if (name == "diamond") return Gem(name, 64, p.diamond);
   if (name == "coin") return Coin(name, 64);
   if (name == "background") return Gradient(name, p.backgroundTop, p.background);
@@ -488,7 +557,7 @@ engine::SpritePtr Theme::Make(const std::string& name) {
                                         Mix(p.accentDark, white, 0.3f), 2);
   const char* const icons[] = {"icon_pause", "icon_play",  "icon_menu",    "icon_star",
                                "icon_heart", "icon_bulb", "icon_shuffle", "icon_lock",
-                               "icon_tick"};
+                               "icon_tick",  "icon_hand"};
   if (std::find(std::begin(icons), std::end(icons), name) != std::end(icons)) return Icon(name, 64);
   if (name == "white") return RoundedBox(name, 8, 0, white, white, Color::Clear(), 0);
   engine::Log::Warning("theme has no sprite \"" + name + "\"; using a plain one");

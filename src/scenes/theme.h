@@ -27,6 +27,16 @@ struct Palette {
   engine::Color error = engine::Color::Rgb(232, 72, 72);
   engine::Color locked = engine::Color::Rgb(120, 126, 150);
   engine::Color diamond = engine::Color::Rgb(90, 210, 250);
+  engine::Color note = engine::Color::Rgb(84, 88, 112);  // small print on a light card
+};
+
+// The high-contrast look: near-black grounds, white or black text only, one strong yellow.
+Palette HighContrastPalette();
+
+// How the player asked the game to look (the "High contrast" and "Large text" settings).
+struct Look {
+  bool highContrast = false;
+  bool largeText = false;
 };
 
 class Theme {
@@ -45,7 +55,13 @@ class Theme {
   Accent CategoryAccent(const std::string& category) const;
   // A named sound: "click", "wordclick", "buzzer", "boxfill", "levelcomplete", "music".
   engine::AudioClipPtr Clip(const std::string& name);
-  const Palette& Colors() const { return palette_; }
+  const Palette& Colors() const { return look_.highContrast ? contrast_ : palette_; }
+  // Picks the look for the scenes built from now on; sprites are kept per look.
+  void UseLook(Look look) { look_ = look; }
+  const Look& CurrentLook() const { return look_; }
+  // A caption's size in the current look: about 1.3 times as large with Large text.
+  int TextSize(int pixels) const { return look_.largeText ? static_cast<int>(pixels * kLargeTextScale + 0.5f) : pixels; }
+  static constexpr float kLargeTextScale = 1.3f;
   // Folder of the shipped fonts, relative to the assets folder.
   static constexpr const char* kFont = "fonts/DejaVuSans.ttf";
   static constexpr const char* kBoldFont = "fonts/DejaVuSans-Bold.ttf";
@@ -56,9 +72,13 @@ class Theme {
  private:
   Theme() = default;
   engine::SpritePtr Make(const std::string& name);
+  engine::SpritePtr MakeHighContrast(const std::string& name);
   engine::SpritePtr MakeAccented(const std::string& name, const Accent& accent);
   engine::AudioClipPtr MakeClip(const std::string& name);
+  std::string Key(const std::string& name) const { return look_.highContrast ? "hc:" + name : name; }
   Palette palette_;
+  Palette contrast_ = HighContrastPalette();
+  Look look_;
   std::mutex mutex_;
   std::map<std::string, engine::SpritePtr> sprites_;
   std::map<std::string, engine::AudioClipPtr> clips_;

@@ -100,7 +100,18 @@ void ClickControl::OnDown() {
   }
 }
 
-void ClickControl::OnUp() {
+void ClickControl::OnUp() { EndPress(true); }
+
+void ClickControl::OnCancel() {
+  if (!check) return;
+  EndPress(false);
+  if (CharObject* word = CharObject::instance.Get()) {
+    word->currentword.clear();
+    word->wordlength = 0;
+  }
+}
+
+void ClickControl::EndPress(bool evaluate) {
   // A press already ended (by a focus change) is not ended a second time by its release.
   if (!check) return;
   // The finger may lift in the same frame as its last move: sweep there before the marker is
@@ -110,7 +121,7 @@ void ClickControl::OnUp() {
   once = false;
   check = false;
   OnDestroyPlanes();
-  checkonup = true;
+  if (evaluate) checkonup = true;
   CharObject* word = CharObject::instance.Get();
   if (word != nullptr) {
     word->letternum = 0;

@@ -29,6 +29,8 @@ class ClickControl : public engine::BehaviourOf<ClickControl> {
 
   void OnDown();
   void OnUp();
+  // Ends the press as a release does, but hands no word to the word play (a tapped word given up).
+  void OnCancel();
   void OnDestroyPlanes();
   void OnShuffle();
   void unshuffle();
@@ -36,10 +38,12 @@ class ClickControl : public engine::BehaviourOf<ClickControl> {
   void DrawLine(engine::Vec3 start, engine::Vec3 end, engine::Color color, float duration);
 
   QUILLORY_OPERATIONS(ClickControl, {"OnDown", &ClickControl::OnDown}, {"OnUp", &ClickControl::OnUp},
+                      {"OnCancel", &ClickControl::OnCancel},
                       {"OnDestroyPlanes", &ClickControl::OnDestroyPlanes}, {"OnShuffle", &ClickControl::OnShuffle},
                       {"unshuffle", &ClickControl::unshuffle})
 
  private:
   void CollectBoxes();
+  void EndPress(bool evaluate);
   void PlaceAtFinger(const char* cloneName);
 };

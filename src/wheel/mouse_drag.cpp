@@ -11,7 +11,16 @@ void MouseDrag::Awake() {
   mouseoriginalpos = engine::Vec3(-0.4f, 20.6f, 90.04f);
 }
 
+void MouseDrag::PinAt(engine::Vec3 world) {
+  pin_ = world;
+  GetTransform().SetPosition(world);
+}
+
 void MouseDrag::OnMouseDrag() {
+  if (pin_) {
+    if (GetTransform().Position() != *pin_) GetTransform().SetPosition(*pin_);
+    return;
+  }
   auto finger = wheel::Finger(*this, distance);
   if (!finger) return;
   ClickControl* cc = ClickControl::instance.Get();
@@ -24,6 +33,7 @@ void MouseDrag::OnMouseDrag() {
 }
 
 void MouseDrag::SweepToFinger() {
+  if (pin_) return;  // a tapped word: the marker already stands on its last letter
   auto finger = wheel::Finger(*this, distance);
   if (!finger) return;
   if (engine::Rigidbody2D* body = Owner().GetComponent<engine::Rigidbody2D>()) {

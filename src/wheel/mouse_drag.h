@@ -1,5 +1,7 @@
 #pragma once
 // Sits on the pointer marker: moves it to the finger and knows where it parks between presses.
+#include <optional>
+
 #include "platform/behaviour.h"
 #include "platform/math.h"
 
@@ -15,7 +17,13 @@ class MouseDrag : public engine::BehaviourOf<MouseDrag> {
   // Sweeps the marker to the finger and reports the letters on the way now: the marker trails the
   // finger by one contact step, and a release must still count a letter reached in its last frame.
   void SweepToFinger();
+  // Spelling by taps holds the marker on the last tapped letter instead of the finger, and moves it
+  // from letter to letter by jumps, so it crosses no letter on the way.
+  void PinAt(engine::Vec3 world);
+  void Unpin() { pin_.reset(); }
+  bool Pinned() const { return pin_.has_value(); }
 
  private:
   float distance = 100;
+  std::optional<engine::Vec3> pin_;
 };

@@ -1,0 +1,289 @@
+// Every player can play: the first level's guide, spelling by taps, and the switches of the
+// settings panel kept across launches and reset by clearing saved data.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "effects/settings.h"
+#include "support/game_fixture.h"
+#include "platform/ui.h"
+#include "playscreen/first_level_guide.h"
+#include "scenes/level_content.h"
+#include "scenes/theme.h"
+#include "wheel/mouse_drag.h"
+#include "wordplay/char_object.h"
+
+namespace journey {
+using gametest::GameTest;
+namespace {
+
+using settings::Setting;
+
+class Accessibility : public GameTest {
+ protected:
+  void TearDown() override { scenes::Theme::Get().UseLook({}); }
+  bool GuideShown() { return Shown("GuideHand") && Shown("GuideCaption"); }
+  // Opens a level straight away, as its level button would after the loading wait.
+  void Open(const std::string& category, int number) {
+    auto sel = std::make_shared<LevelsHandler::Selection>();
+    sel->isbeginner = category == "beginner";
+    sel->isinter = category == "intermediate";
+    sel->isadvance = category == "advanced";
+    LevelsHandler::instance = sel;
+    (category == "beginner" ? LevelsHandler::beginnerlvl : category == "intermediate" ? LevelsHandler::interlvl
+                                                                                       : LevelsHandler::advancelvl) = number;
+    E().LoadSceneNow(scenes::kPlayScene);
+    Step(3);
+  }
+  std::string Caption(const std::string& button) {
+    engine::GameObject* b = D().Shown(button);
+    return b != nullptr ? b->Child(0)->GetComponent<engine::Text>()->text : "<no " + button + ">";
+  }
+  void SpellByTaps(const std::string& word, bool withCheck = false) {
+    ASSERT_TRUE(D().SpellByTaps(word, withCheck)) << D().LastError();
+  }
+  void TapAt(engine::Vec2 at) { platform->Tap(at); }
+  int Filled() {
+    int n = 0;
+    for (engine::GameObject* b : E().FindAllWithTag("lbboxes")) n += b->GetComponent<engine::Image>()->sprite == Gm().sp;
+    return n;
+  }
+  // What a released word left behind: boxes, the bonus list, the message, the balance, the sounds.
+  std::string State() {
+    std::ostringstream out;
+    for (engine::GameObject* b : E().FindAllWithTag("lbboxes"))
+      out << b->Child(0)->GetComponent<engine::Text>()->text << (b->GetComponent<engine::Image>()->sprite == Gm().sp);
+    CharObject& w = *CharObject::instance;
+    out << "|" << w.currentword << "|" << w.wordlength << "|" << w.extrawordtxt->text << "|" << w.floatingerrortxt->text
+        << "|" << Store().GetInt("Diamonds") << "|" << platform->CountSounds("boxfill") << platform->CountSounds("buzzer");
+    return out.str();
+  }
+  void EraseEverything() {
+    Tap("SettingsButton");
+    Advance(0.5);
+    Tap("ClearDataButton");
+    Advance(0.5);
+    Tap("EraseButton");
+    Advance(1.0);
+  }
+};
+
+TEST_F(Accessibility, TheGuideShowsOnTheFirstOpeningGoesAtThePressAndForGoodOnceAnAnswerIsFound) {
+  LaunchWith({{"Rate", 0}});  // no rate prompt over the menu in the launches below
+  ToMenu();
+  OpenLevel("BeginnerButton", "BeginnerLevel1");
+  ASSERT_TRUE(GuideShown());
+  auto* guide = E().Find("FirstLevelGuide")->GetComponent<FirstLevelGuide>();
+  EXPECT_EQ(guide->caption->text, FirstLevelGuide::kDragCaption);
+  // The hand travels along the answer, and round again.
+  engine::GameObject* hand = D().Shown("GuideHand");
+  std::vector<engine::Vec3> seen;
+  for (int i = 0; i < 12; ++i) {
+    seen.push_back(hand->GetTransform().LocalPosition());
+    Advance(0.25);
+  }
+  EXPECT_NE(seen.front(), seen[3]);
+  EXPECT_TRUE(GuideShown()) << "it loops until the first press";
+  const std::string before = State();
+
+  // A press on the wheel ends it for this visit; the press spells nothing, so it is not done yet.
+  TapAt({scenes::PlayLayout::kWheelCentreX, scenes::PlayLayout::kWheelCentreY});
+  Step(2);
+  EXPECT_FALSE(GuideShown());
+  EXPECT_EQ(Store().GetInt(FirstLevelGuide::kStoreKey), 0);
+  Launch();
+  ToMenu();
+  OpenLevel("BeginnerButton", "BeginnerLevel1");
+  EXPECT_TRUE(GuideShown()) << "back until an answer is found";
+  EXPECT_EQ(State(), before) << "the guide changes nothing the play keeps";
+
+  Spell(Answers("beginner", 1).front());
+  Step(2);
+  EXPECT_FALSE(GuideShown());
+  EXPECT_EQ(Store().GetInt(FirstLevelGuide::kStoreKey), 1);
+  Launch();
+  ToMenu();
+  OpenLevel("BeginnerButton", "BeginnerLevel1");
+  EXPECT_FALSE(GuideShown()) << "never again after the first answer";
+  EXPECT_EQ(E().Find("GuideHand"), nullptr);
+
+  // Clearing saved data brings it back.
+  platform->PressKey(engine::Key::M);
+  Advance(1.0);
+  Step(2);
+  ASSERT_EQ(Scene(), scenes::kMenuScene);
+  EraseEverything();
+  EXPECT_EQ(Store().GetInt(FirstLevelGuide::kStoreKey), 0);
+  Launch();
+  ToMenu();
+  OpenLevel("BeginnerButton", "BeginnerLevel1");
+  EXPECT_TRUE(GuideShown());
+}
+
+TEST_F(Accessibility, TheGuideOnlyOpensOnTheFirstBeginnerLevelAndSaysHowToTapWhenTappingIsOn) {
+  LaunchWith({{"TapLetters", 1}});
+  ToMenu();
+  Open("beginner", 2);
+  EXPECT_EQ(E().Find("FirstLevelGuide"), nullptr);
+  Open("beginner", 1);
+  ASSERT_TRUE(GuideShown());
+  EXPECT_EQ(E().Find("FirstLevelGuide")->GetComponent<FirstLevelGuide>()->caption->text, FirstLevelGuide::kTapCaption);
+}
+
+TEST_F(Accessibility, EveryAnswerOfSeveralLevelsCanBeSpelledByTapsAndFinishesTheLevel) {
+  LaunchWith({{"TapLetters", 1}});
+  ToMenu();
+  const std::pair<const char*, int> levels[] = {{"beginner", 1}, {"beginner", 7}, {"intermediate", 3}, {"advanced", 5}};
+  for (const auto& [category, number] : levels) {
+    Open(category, number);
+    const auto answers = Answers(category, number);
+    ASSERT_FALSE(answers.empty());
+    for (size_t i = 0; i < answers.size(); ++i) {
+      const int before = Filled();
+      SpellByTaps(answers[i], i % 2 == 1);  // every other word sent with the check button
+      EXPECT_GT(Filled(), before) << category << " " << number << ": " << answers[i];
+      EXPECT_EQ(E().Find("Plane(Clone)"), nullptr) << "the links go with the sent word";
+    }
+    EXPECT_TRUE(D().WaitUntil([&] { return Shown("CompletePanel"); }, 6)) << category << " " << number;
+  }
+}
+
+TEST_F(Accessibility, TappedLettersJoinTheWordWithTheirLinksAndTheFirstLetterOrAnEmptySpotGivesItUp) {
+  LaunchWith({{"TapLetters", 1}});
+  ToMenu();
+  Open("beginner", 1);
+  std::string word;
+  for (const auto& a : Answers("beginner", 1)) word = a.size() > word.size() ? a : word;
+  ASSERT_GE(word.size(), 3u);
+  const std::vector<engine::Vec2> at = D().LetterPoints(word).value_or(std::vector<engine::Vec2>{});
+  ASSERT_EQ(at.size(), word.size()) << D().LastError();
+  for (int cancel = 0; cancel < 2; ++cancel) {
+    platform->ClearSounds();
+    for (size_t i = 0; i < 3; ++i) TapAt(at[i]);
+    Step();
+    auto& word_play = *CharObject::instance;
+    EXPECT_EQ(word_play.currentword, word.substr(0, 3));
+    EXPECT_TRUE(Shown("spelledword"));
+    EXPECT_TRUE(Shown("TapCheckButton"));
+    // Drawn as in a drag: three joints, three segments, the live one the third.
+    for (const char* clone : {"Plane(Clone)", "Plane 1(Clone)", "Plane 2(Clone)", "dot(Clone)", "dot 1(Clone)", "dot 2(Clone)"})
+      EXPECT_NE(E().Find(clone), nullptr) << clone;
+    EXPECT_TRUE(ClickControl::instance->isroped3);
+    EXPECT_FALSE(ClickControl::instance->isroped2);
+    TapAt(at[1]);  // a letter already in the word adds nothing
+    Step();
+    EXPECT_EQ(word_play.currentword, word.substr(0, 3));
+    const int filled = Filled();
+    if (cancel == 0) TapAt(at[0]);  // the first letter
+    else TapAt({360, 120});          // a spot of the wheel's area beside the letters
+    Step(3);
+    EXPECT_EQ(word_play.currentword, "");
+    EXPECT_FALSE(ClickControl::instance->check);
+    EXPECT_FALSE(ClickControl::instance->checkonup) << "nothing is handed to the word play";
+    EXPECT_FALSE(Shown("spelledword"));
+    EXPECT_FALSE(Shown("TapCheckButton"));
+    EXPECT_FALSE(Shown("floatingerror")) << "a word given up is no miss";
+    EXPECT_EQ(platform->CountSounds("buzzer"), 0);
+    EXPECT_EQ(Filled(), filled);
+    EXPECT_EQ(E().Find("Plane(Clone)"), nullptr);
+    EXPECT_FALSE(MouseDrag::instance->Pinned());
+  }
+}
+
+TEST_F(Accessibility, AWordSpelledByTapsIsEvaluatedExactlyAsTheSameWordDragged) {
+  // An answer, a real word that is no answer, letters that make no word, and one letter.
+  const std::string answer = Answers("beginner", 1).front();
+  std::vector<std::string> words{answer, answer, std::string(answer.rbegin(), answer.rend()), answer.substr(0, 2)};
+  std::vector<std::string> after[2];
+  for (int taps = 0; taps < 2; ++taps) {
+    Reinstall({{"TapLetters", taps}, {"Diamonds", 100}});
+    ToMenu();
+    Open("beginner", 1);
+    platform->ClearSounds();
+    for (const std::string& w : words) {
+      if (taps == 1) SpellByTaps(w);
+      else Spell(w);
+      Step(3);
+      after[taps].push_back(State());
+    }
+  }
+  EXPECT_EQ(after[0], after[1]);
+}
+
+TEST_F(Accessibility, WithTappingOffATapIsAPressAndReleaseOfOneLetter) {
+  ToMenu();
+  Open("beginner", 1);
+  const std::vector<engine::Vec2> at = D().LetterPoints(Answers("beginner", 1).front()).value_or(std::vector<engine::Vec2>{});
+  ASSERT_GE(at.size(), 2u) << D().LastError();
+  TapAt(at[0]);
+  TapAt(at[1]);
+  Step(3);
+  EXPECT_EQ(CharObject::instance->wordlength, 1) << "each tap was a word of its own";
+  EXPECT_FALSE(Shown("TapCheckButton"));
+}
+
+TEST_F(Accessibility, EachSwitchIsSavedKeptAcrossALaunchAndResetByClearingSavedData) {
+  const Setting all[] = {Setting::ReduceMotion, Setting::HighContrast, Setting::LargeText, Setting::TapLetters};
+  ToMenu();
+  Tap("SettingsButton");
+  Advance(0.5);
+  for (Setting s : all) {
+    const std::string key = settings::Describe(s).key;
+    EXPECT_EQ(Caption(key + "Button"), std::string(settings::Describe(s).name) + ": off");
+    EXPECT_TRUE(Shown(key + "Summary"));
+    EXPECT_EQ(TextOf(key + "Summary"), settings::Describe(s).summary);
+    Tap(key + "Button");
+    Advance(1.0);  // a look switch builds the menu again and reopens the settings
+    ASSERT_TRUE(Shown("MusicSettingsPanel")) << key;
+    EXPECT_EQ(Store().GetInt(key), 1);
+    EXPECT_EQ(Caption(key + "Button"), std::string(settings::Describe(s).name) + ": on");
+  }
+  Tap("MuteButton");
+  Launch();
+  ToMenu();
+  EXPECT_TRUE(scenes::Theme::Get().CurrentLook().highContrast);
+  EXPECT_TRUE(scenes::Theme::Get().CurrentLook().largeText);
+  EXPECT_EQ(D().Shown("PlayButton")->Child(0)->GetComponent<engine::Text>()->fontSize,
+            static_cast<int>(56 * scenes::Theme::kLargeTextScale + 0.5f));
+  Tap("SettingsButton");
+  Advance(0.5);
+  for (Setting s : all)
+    EXPECT_EQ(Caption(std::string(settings::Describe(s).key) + "Button"), std::string(settings::Describe(s).name) + ": on");
+  EXPECT_TRUE(Shown("UnmuteButton"));
+  // The same switches on the play screen's pause card.
+  Tap("MusicBackButton");
+  Advance(1.0);
+  OpenLevel("BeginnerButton", "BeginnerLevel1");
+  Tap("SettingsButton");
+  Advance(0.5);
+  EXPECT_EQ(Caption("TapLettersButton"), "Tap letters: on");
+  Tap("TapLettersButton");
+  EXPECT_EQ(Store().GetInt("TapLetters"), 0);
+  Tap("HighContrastButton");
+  Advance(1.0);
+  EXPECT_EQ(Scene(), scenes::kPlayScene);
+  EXPECT_TRUE(Shown("SettingsPanel")) << "the pause card opens again over the rebuilt screen";
+  EXPECT_FALSE(scenes::Theme::Get().CurrentLook().highContrast);
+  EXPECT_EQ(Caption("HighContrastButton"), "High contrast: off");
+  Tap("HighContrastButton");
+  Advance(1.0);
+
+  // Clear data resets every switch.
+  platform->PressKey(engine::Key::M);
+  Advance(1.0);
+  Step(2);
+  ASSERT_EQ(Scene(), scenes::kMenuScene);
+  EraseEverything();
+  for (Setting s : all) EXPECT_FALSE(settings::IsOn(Store(), s)) << settings::Describe(s).key;
+  EXPECT_EQ(Store().GetInt("AudioIsMuted"), 0);
+  Launch();
+  ToMenu();
+  EXPECT_FALSE(scenes::Theme::Get().CurrentLook().highContrast);
+  Tap("SettingsButton");
+  Advance(0.5);
+  for (Setting s : all)
+    EXPECT_EQ(Caption(std::string(settings::Describe(s).key) + "Button"), std::string(settings::Describe(s).name) + ": off");
+}
+
+}  // namespace
+}  // namespace journey
