@@ -1,7 +1,9 @@
 #pragma once
-// The SDL2 backend: a portrait window (logical 720 x 1280, letterboxed, resizable, high-DPI aware)
-// or an offscreen surface for screenshots and tests, the engine with SDL implementations of its
-// services, and the frame loop.
+// The SDL2 backend: a portrait window (resizable, high-DPI aware) or an offscreen surface for
+// screenshots and tests, the engine with SDL implementations of its services, and the frame loop.
+// The logical screen follows the real one's shape (see ScreenShape): 720 x 1280 at 16:9, taller or
+// wider otherwise, fixed when the window opens; a window later dragged to another shape shows that
+// screen scaled to fit.
 #include <SDL.h>
 
 #include <cstdint>
@@ -22,7 +24,11 @@ struct SdlOptions {
   std::string assetsFolder;  // packaged assets; empty reads bare addresses (an Android package)
   std::string dataFolder;    // persistent data; empty uses the platform's preference path
   std::uint64_t seed = 0;    // 0: seeded from the clock
-  bool offscreen = false;    // draw on a 720 x 1280 surface instead of a window
+  bool offscreen = false;    // draw on a surface of width x height pixels instead of a window
+  // The real screen in pixels: the offscreen picture, or the shape of the window (fitted to the
+  // display). Not positive: 720 x 1280.
+  int width = 0, height = 0;
+  SafeInsets safeArea;       // in pixels of that screen: a notch, rounded corners, a gesture bar
   bool videoReady = true;    // rewarded videos ready (false also when QUILLORY_NO_VIDEO is set)
   double videoSeconds = 5.0;
   double fixedStep = 1.0 / 60.0;  // the step of Step() and Advance()
@@ -82,6 +88,8 @@ class SdlPlatform {
   void HandlePointer(int kind, Vec2 logical);
   Vec2 WindowToLogical(float wx, float wy) const;
   void UpdatePixelScale();
+  void SetUpScreen();
+  float LogicalHeight() const { return engine_ ? engine_->Screen().size.y : SdlRenderer::kHeight; }
 
   SdlOptions options_;
   bool ok_ = false;

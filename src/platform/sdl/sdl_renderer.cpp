@@ -228,9 +228,9 @@ void SdlRenderer::PurgeTextures() {
 
 Vec2 SdlRenderer::ToScreen(const Camera* camera, Vec3 world) const {
   Vec2 s = camera != nullptr ? camera->WorldToScreenPoint(world)
-                             : Vec2(world.x * Camera::kPixelsPerUnit + kWidth * 0.5f,
-                                    world.y * Camera::kPixelsPerUnit + kHeight * 0.5f);
-  return {s.x + shake_.x, kHeight - s.y + shake_.y};
+                             : Vec2(world.x * Camera::kPixelsPerUnit + width_ * 0.5f,
+                                    world.y * Camera::kPixelsPerUnit + height_ * 0.5f);
+  return {s.x + shake_.x, height_ - s.y + shake_.y};
 }
 
 // ------------------------------------------------------------------ the frame
@@ -238,6 +238,8 @@ Vec2 SdlRenderer::ToScreen(const Camera* camera, Vec3 world) const {
 void SdlRenderer::Render(Engine& engine) {
   ++frame_;
   draws_ = 0;
+  width_ = engine.Screen().size.x;
+  height_ = engine.Screen().size.y;
   const Camera* camera = engine.MainCamera();
   SDL_RenderSetClipRect(renderer_, nullptr);
 
@@ -291,7 +293,7 @@ void SdlRenderer::ClearFrame(const Camera* camera, const std::vector<WorldItem>&
   }
   SDL_SetRenderDrawColor(renderer_, 8, 9, 16, 255);
   SDL_RenderClear(renderer_);
-  FillRect({0, 0, static_cast<float>(kWidth), static_cast<float>(kHeight)}, background);
+  FillRect({0, 0, width_, height_}, background);
 }
 
 // Whether the item is an upright sprite with an opaque picture over the whole screen.
@@ -310,7 +312,7 @@ bool SdlRenderer::CoversScreen(const WorldItem& item, const Camera* camera) {
   const float h = std::abs(s->size.y * scale.y) * Camera::kPixelsPerUnit;
   // Whole pixels as the software renderer takes them (truncated), so no edge row is left bare.
   const int x = static_cast<int>(centre.x - w / 2), y = static_cast<int>(centre.y - h / 2);
-  return x <= 0 && y <= 0 && x + static_cast<int>(w) >= kWidth && y + static_cast<int>(h) >= kHeight;
+  return x <= 0 && y <= 0 && x + static_cast<int>(w) >= static_cast<int>(width_) && y + static_cast<int>(h) >= static_cast<int>(height_);
 }
 
 SDL_Surface* SdlRenderer::TakeCapture() {
@@ -482,10 +484,10 @@ void SdlRenderer::DrawCanvasTree(GameObject& o, float alpha, float dim) {
   ScreenRect box;
   if (const auto* rect = o.GetComponent<UIRect>()) {
     const UIRect::Box b = rect->ScreenBox();
-    box = {b.min.x + shake_.x, kHeight - (b.min.y + b.size.y) + shake_.y, b.size.x, b.size.y};
+    box = {b.min.x + shake_.x, height_ - (b.min.y + b.size.y) + shake_.y, b.size.x, b.size.y};
   } else {
     const Vec3 p = t.Position();
-    box = {p.x - 50 + shake_.x, kHeight - p.y - 50 + shake_.y, 100, 100};
+    box = {p.x - 50 + shake_.x, height_ - p.y - 50 + shake_.y, 100, 100};
   }
   const float angle = ScreenAngle(t);
   if (const auto* image = o.GetComponent<Image>()) DrawImage(*image, box, angle, alpha, dim);
