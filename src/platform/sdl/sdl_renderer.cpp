@@ -581,19 +581,24 @@ void SdlRenderer::DrawSprite(const Sprite& sprite, ScreenRect box, float angle, 
 void SdlRenderer::DrawNineSlice(SDL_Texture* tex, int tw, int th, int border, ScreenRect box, Color c) {
   const int sb = std::min({border, tw / 2, th / 2});
   const float db = std::min({static_cast<float>(sb), box.w / 2, box.h / 2});
-  // Whole pixels, so the nine pieces meet without seams.
-  const float x0 = std::round(box.x), y0 = std::round(box.y);
-  const float x3 = std::round(box.x + box.w), y3 = std::round(box.y + box.h);
-  const float x1 = std::round(x0 + db), x2 = std::round(x3 - db);
-  const float y1 = std::round(y0 + db), y2 = std::round(y3 - db);
-  const int sx[4] = {0, sb, tw - sb, tw};
-  const int sy[4] = {0, sb, th - sb, th};
+  // Whole pixels of the output (a logical pixel may be 1.5 of them), so the nine pieces meet
+  // without seams.
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(renderer_, &sx, &sy);
+  auto snapX = [sx](float v) { return sx > 0 ? std::round(v * sx) / sx : std::round(v); };
+  auto snapY = [sy](float v) { return sy > 0 ? std::round(v * sy) / sy : std::round(v); };
+  const float x0 = snapX(box.x), y0 = snapY(box.y);
+  const float x3 = snapX(box.x + box.w), y3 = snapY(box.y + box.h);
+  const float x1 = snapX(x0 + db), x2 = snapX(x3 - db);
+  const float y1 = snapY(y0 + db), y2 = snapY(y3 - db);
+  const int tx[4] = {0, sb, tw - sb, tw};
+  const int ty[4] = {0, sb, th - sb, th};
   const float dx[4] = {x0, x1, x2, x3};
   const float dy[4] = {y0, y1, y2, y3};
   for (int j = 0; j < 3; ++j)
     for (int i = 0; i < 3; ++i) {
-      if (dx[i + 1] <= dx[i] || dy[j + 1] <= dy[j] || sx[i + 1] <= sx[i] || sy[j + 1] <= sy[j]) continue;
-      const SDL_Rect src{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
+      if (dx[i + 1] <= dx[i] || dy[j + 1] <= dy[j] || tx[i + 1] <= tx[i] || ty[j + 1] <= ty[j]) continue;
+      const SDL_Rect src{tx[i], ty[j], tx[i + 1] - tx[i], ty[j + 1] - ty[j]};
       Copy(tex, &src, {dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]}, 0, c);
     }
 }
