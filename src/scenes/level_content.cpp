@@ -565,7 +565,7 @@ std::shared_ptr<LevelContent> RegisterWordplayTestScene(engine::Engine& engine, 
     GameObject& cam = scene.CreateObject("Main Camera");
     cam.SetTag("MainCamera");
     cam.GetTransform().SetPosition(Vec3(0, 0, -10));
-    cam.AddComponent<engine::Camera>();
+    cam.AddComponent<engine::Camera>().anchor = PlayLayout::kWheelAnchor;
 
     GameObject& canvas = scene.CreateObject("Canvas");
     canvas.AddComponent<engine::Canvas>();

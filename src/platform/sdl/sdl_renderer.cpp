@@ -582,24 +582,29 @@ void SdlRenderer::DrawNineSlice(SDL_Texture* tex, int tw, int th, int border, Sc
   const int sb = std::min({border, tw / 2, th / 2});
   const float db = std::min({static_cast<float>(sb), box.w / 2, box.h / 2});
   // Whole pixels of the output (a logical pixel may be 1.5 of them), so the nine pieces meet
-  // without seams.
+  // without seams. Where the output is scaled, each piece is nudged a hair into its first pixel
+  // and its size a hair past its last, so truncating to whole pixels keeps both edges.
   float sx = 1, sy = 1;
   SDL_RenderGetScale(renderer_, &sx, &sy);
-  auto snapX = [sx](float v) { return sx > 0 ? std::round(v * sx) / sx : std::round(v); };
-  auto snapY = [sy](float v) { return sy > 0 ? std::round(v * sy) / sy : std::round(v); };
-  const float x0 = snapX(box.x), y0 = snapY(box.y);
-  const float x3 = snapX(box.x + box.w), y3 = snapY(box.y + box.h);
-  const float x1 = snapX(x0 + db), x2 = snapX(x3 - db);
-  const float y1 = snapY(y0 + db), y2 = snapY(y3 - db);
+  if (sx <= 0) sx = 1;
+  if (sy <= 0) sy = 1;
+  const float nudge = sx == 1.0f && sy == 1.0f ? 0.0f : 0.01f;
+  const float px0 = std::round(box.x * sx), py0 = std::round(box.y * sy);
+  const float px3 = std::round((box.x + box.w) * sx), py3 = std::round((box.y + box.h) * sy);
+  const float px1 = std::round(px0 + db * sx), px2 = std::round(px3 - db * sx);
+  const float py1 = std::round(py0 + db * sy), py2 = std::round(py3 - db * sy);
   const int tx[4] = {0, sb, tw - sb, tw};
   const int ty[4] = {0, sb, th - sb, th};
-  const float dx[4] = {x0, x1, x2, x3};
-  const float dy[4] = {y0, y1, y2, y3};
+  const float dx[4] = {px0, px1, px2, px3};
+  const float dy[4] = {py0, py1, py2, py3};
   for (int j = 0; j < 3; ++j)
     for (int i = 0; i < 3; ++i) {
       if (dx[i + 1] <= dx[i] || dy[j + 1] <= dy[j] || tx[i + 1] <= tx[i] || ty[j + 1] <= ty[j]) continue;
       const SDL_Rect src{tx[i], ty[j], tx[i + 1] - tx[i], ty[j + 1] - ty[j]};
-      Copy(tex, &src, {dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]}, 0, c);
+      Copy(tex, &src,
+           {(dx[i] + nudge) / sx, (dy[j] + nudge) / sy, (dx[i + 1] - dx[i] + 2 * nudge) / sx,
+            (dy[j + 1] - dy[j] + 2 * nudge) / sy},
+           0, c);
     }
 }
 
