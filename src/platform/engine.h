@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -104,7 +105,13 @@ class Engine {
   // The logical screen and its safe area, as the backend reports them. Scenes are laid out for the
   // shape in force when they are built.
   const ScreenShape& Screen() const { return screen_; }
-  void SetScreen(const ScreenShape& shape) { screen_ = shape; }
+  void SetScreen(const ScreenShape& shape) {
+    screen_ = shape;
+    pendingScreen_.reset();
+  }
+  // A new shape while a scene runs (a resized window): it takes effect when the next scene is
+  // built, so the running scene keeps the layout it was built for.
+  void RequestScreen(const ScreenShape& shape) { pendingScreen_ = shape; }
 
   // Engine-internal registries of active components.
   void RegisterCanvas(Canvas* c, bool active);
@@ -159,6 +166,7 @@ class Engine {
   bool quitRequested_ = false;
   bool reduceMotion_ = false;
   ScreenShape screen_;
+  std::optional<ScreenShape> pendingScreen_;
   // The UI element holding the current press.
   Ref<GameObject> pressedUi_;
   Ref<GameObject> dragTarget_;

@@ -1,6 +1,8 @@
 // The logical screen for a real one: the design's scale, the safe area and the anchored offsets.
 #include <gtest/gtest.h>
 
+#include "fixture.h"
+#include "platform/camera.h"
 #include "platform/log.h"
 #include "platform/screen.h"
 
@@ -60,6 +62,38 @@ TEST(ScreenShape, AnAnchoredGroupMovesIntoTheRoomTheSafeAreaHasBeyondTheDesign) 
   EXPECT_EQ(wide.Offset({0.5f, 1}), Vec2(120, 0));
   EXPECT_TRUE(wide.InsideSafe({0, 0}, {960, 1280}));
   EXPECT_FALSE(tall.InsideSafe({0, 1500}, {100, 80}));  // under the notch
+}
+
+}  // namespace
+
+namespace {
+
+class ScreenChange : public enginetest::EngineTest {};
+
+TEST_F(ScreenChange, ANewShapeWhileASceneRunsTakesEffectWhenTheNextSceneIsBuiltAndTheCameraFollowsIt) {
+  std::vector<Vec2> built;
+  auto build = [&](engine::Scene& s) {
+    built.push_back(s.GetEngine().Screen().size);
+    engine::GameObject& cam = s.CreateObject("Main Camera");
+    cam.SetTag("MainCamera");
+    cam.GetTransform().SetPosition({0, 0, -10});
+    cam.AddComponent<engine::Camera>().anchor = {0.5f, 0};
+  };
+  Load(build);
+  const ScreenShape tall = ScreenShape::ForPixels(1080, 2400);
+  Engine().RequestScreen(tall);
+  platform->Step(3);
+  EXPECT_EQ(Engine().Screen().size, Vec2(720, 1280)) << "the running scene keeps its shape";
+  Engine().LoadScene(0);
+  platform->Step();
+  ASSERT_EQ(built.size(), 2u);
+  EXPECT_EQ(built[1], Vec2(720, 1600));
+  // Anchored by the bottom: the design screen's world stays where it was on the bottom 1280 px.
+  const engine::Camera* camera = Engine().MainCamera();
+  ASSERT_NE(camera, nullptr);
+  EXPECT_EQ(camera->WorldToScreenPoint({0, 0, 0}), Vec2(360, 640));
+  EXPECT_EQ(camera->ScreenToWorldPoint({360, 1600, 0}), engine::Vec3(0, 9.6f, -10));
+  EXPECT_EQ(camera->ViewSize(), Vec2(7.2f, 16.0f));
 }
 
 }  // namespace

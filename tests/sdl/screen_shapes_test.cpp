@@ -299,3 +299,38 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapes, ::testing::ValuesIn(kShapes),
                          [](const ::testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+TEST(ScreenShapesWindow, AWindowResizedToAnotherShapeLaysTheNextSceneOutForIt) {
+  sdltest::UseDummyDrivers();
+  engine::sdl::SdlOptions o;
+  o.assetsFolder = QUILLORY_ASSETS_DIR;
+  o.dataFolder = sdltest::FreshFolder("shape-window").string();
+  o.openLinks = false;
+  o.width = 720;
+  o.height = 1280;
+  engine::sdl::SdlPlatform p(o);
+  if (!p.Ok() || p.Window() == nullptr) GTEST_SKIP() << "no window here: " << p.Error();
+  engine::Engine& e = p.GetEngine();
+  scenes::RegisterGameScenes(e);
+  e.LoadSceneNow(scenes::kMenuScene);
+  p.Step();
+  int w = 0, h = 0;
+  SDL_GetWindowSize(p.Window(), &w, &h);
+  const Vec2 before = e.Screen().size;
+  // To the shape of a 20:9 phone.
+  SDL_SetWindowSize(p.Window(), w * 9 / 10, w * 9 / 10 * 20 / 9);
+  p.Step(2);
+  EXPECT_EQ(e.Screen().size, before) << "the running menu keeps the shape it was built for";
+  e.LoadScene(scenes::kMenuScene);
+  p.Step(2);
+  EXPECT_NEAR(e.Screen().size.x, 720, 0.5f);
+  EXPECT_NEAR(e.Screen().size.y, 1600, 2.0f);
+  // The rebuilt menu fills it: its backdrop is the new screen's size.
+  GameObject* backdrop = e.Find("Background");
+  ASSERT_NE(backdrop, nullptr);
+  EXPECT_EQ(RectOf(*backdrop).size, e.Screen().size);
+}
+
+}  // namespace

@@ -160,9 +160,10 @@ bool SdlPlatform::CreateOffscreen() {
   return true;
 }
 
-void SdlPlatform::SetUpScreen() {
-  int w = options_.width > 0 && options_.height > 0 ? options_.width : SdlRenderer::kWidth;
-  int h = options_.width > 0 && options_.height > 0 ? options_.height : SdlRenderer::kHeight;
+ScreenShape SdlPlatform::ShapeOfOutput() const {
+  const bool sized = options_.width > 0 && options_.height > 0;
+  int w = sized ? options_.width : SdlRenderer::kWidth;
+  int h = sized ? options_.height : SdlRenderer::kHeight;
   // The insets are in pixels of the screen asked for; a window fitted smaller scales them down.
   const float asked = static_cast<float>(w);
   if (sdlRenderer_ != nullptr) {
@@ -174,10 +175,21 @@ void SdlPlatform::SetUpScreen() {
   }
   const float k = static_cast<float>(w) / asked;
   const SafeInsets& in = options_.safeArea;
-  const ScreenShape shape = ScreenShape::ForPixels(w, h, {in.top * k, in.bottom * k, in.left * k, in.right * k});
-  engine_->SetScreen(shape);
-  if (sdlRenderer_ != nullptr)
-    SDL_RenderSetLogicalSize(sdlRenderer_, static_cast<int>(shape.size.x), static_cast<int>(shape.size.y));
+  return ScreenShape::ForPixels(w, h, {in.top * k, in.bottom * k, in.left * k, in.right * k});
+}
+
+void SdlPlatform::SetUpScreen() {
+  engine_->SetScreen(ShapeOfOutput());
+  FollowScreen();
+}
+
+void SdlPlatform::FollowScreen() {
+  const ScreenShape& shape = engine_->Screen();
+  if (sdlRenderer_ == nullptr || (logicalSet_ && shape == drawnScreen_)) return;
+  SDL_RenderSetLogicalSize(sdlRenderer_, static_cast<int>(shape.size.x), static_cast<int>(shape.size.y));
+  drawnScreen_ = shape;
+  logicalSet_ = true;
+  UpdatePixelScale();
 }
 
 void SdlPlatform::UpdatePixelScale() {
@@ -260,7 +272,11 @@ void SdlPlatform::PumpEvents() {
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine_->QueueInput(FocusChange{true});
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine_->QueueInput(FocusChange{false});
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdatePixelScale();
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          UpdatePixelScale();
+          // Another shape: the next scene is laid out for it.
+          if (const ScreenShape shape = ShapeOfOutput(); !(shape == engine_->Screen())) engine_->RequestScreen(shape);
+        }
         break;
       case SDL_APP_WILLENTERBACKGROUND: engine_->QueueInput(FocusChange{false}); break;
       case SDL_APP_DIDENTERFOREGROUND: engine_->QueueInput(FocusChange{true}); break;
@@ -270,6 +286,7 @@ void SdlPlatform::PumpEvents() {
 }
 
 void SdlPlatform::Frame(double seconds) {
+  FollowScreen();
   shell_->Update(seconds);
   adverts_->Update(seconds);
   if (renderer_) renderer_->SetShake(shell_->ShakeOffset());

@@ -2,8 +2,8 @@
 // The SDL2 backend: a portrait window (resizable, high-DPI aware) or an offscreen surface for
 // screenshots and tests, the engine with SDL implementations of its services, and the frame loop.
 // The logical screen follows the real one's shape (see ScreenShape): 720 x 1280 at 16:9, taller or
-// wider otherwise, fixed when the window opens; a window later dragged to another shape shows that
-// screen scaled to fit.
+// wider otherwise. A window dragged to another shape shows the running scene scaled to fit; the
+// next scene is laid out for the new shape.
 #include <SDL.h>
 
 #include <cstdint>
@@ -73,6 +73,7 @@ class SdlPlatform {
   // The colour of the last frame at a logical pixel (origin bottom-left); offscreen only.
   Color PixelAt(Vec2 logical);
 
+  SDL_Window* Window() const { return window_; }  // none offscreen
   SdlRenderer& GetRenderer() { return *renderer_; }
   SdlShell& GetShell() { return *shell_; }
   StandInAdverts& GetAdverts() { return *adverts_; }
@@ -89,6 +90,8 @@ class SdlPlatform {
   Vec2 WindowToLogical(float wx, float wy) const;
   void UpdatePixelScale();
   void SetUpScreen();
+  ScreenShape ShapeOfOutput() const;
+  void FollowScreen();  // the renderer's logical size follows the engine's screen
   float LogicalHeight() const { return engine_ ? engine_->Screen().size.y : SdlRenderer::kHeight; }
 
   SdlOptions options_;
@@ -100,6 +103,8 @@ class SdlPlatform {
   bool pointerInAdvert_ = false;
   SDL_FingerID finger_ = -1;
   std::string pendingScreenshot_;
+  ScreenShape drawnScreen_;
+  bool logicalSet_ = false;
 
   SdlFileSystem* files_ = nullptr;
   MixerAudio* audio_ = nullptr;
