@@ -419,13 +419,14 @@ PlayLayout::Placement PlayLayout::On(const engine::ScreenShape& screen) {
 }
 
 engine::Vec2 ScreenOfWorld(engine::Vec3 world) {
-  if (engine::Engine* e = engine::Engine::CurrentOrNull())
-    if (const engine::Camera* camera = e->MainCamera()) return camera->WorldToScreenPoint(world);
   return {world.x * kPixelsPerUnit + 360.0f, world.y * kPixelsPerUnit + 640.0f};
 }
 
 engine::Vec2 ScreenOf(const engine::GameObject& worldObject) {
-  return ScreenOfWorld(worldObject.GetTransform().Position());
+  const engine::Vec3 world = worldObject.GetTransform().Position();
+  if (const engine::Camera* camera = worldObject.GetScene().GetEngine().MainCamera())
+    return camera->WorldToScreenPoint(world);
+  return ScreenOfWorld(world);
 }
 
 std::vector<std::string> CheckLevelDefinition(const std::string& category, const content::LevelDefinition& level) {

@@ -95,10 +95,10 @@ struct LevelContent {
 LevelContent BuildLevelContent(engine::Scene& scene, GameManager& gm, engine::GameObject& canvas,
                                const LevelContentOptions& options = {});
 
-// The screen position (pixels) of a world position, through the running scene's main camera (the
-// design screen's mapping when there is none).
+// The screen position (pixels) of a world position on the design screen (720 x 1280).
 engine::Vec2 ScreenOfWorld(engine::Vec3 world);
-// The screen position of a letter (or any world object) as it stands now.
+// The screen position of a letter (or any world object) as it stands now, through its engine's
+// main camera, on whatever screen the scene was built for.
 engine::Vec2 ScreenOf(const engine::GameObject& worldObject);
 
 // Checks one level definition against what the word play needs; one line per problem, naming
