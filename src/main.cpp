@@ -12,6 +12,7 @@
 
 #include "platform/engine.h"
 #include "platform/files.h"
+#include "platform/screen.h"
 #include "platform/store.h"
 #include "scenes/autoplay.h"
 #include "scenes/game_scenes.h"
@@ -33,10 +34,12 @@ const char* kUsage =
     "  --after SECONDS         how long the game runs before the screenshot (default 2)\n"
     "  --frames DIR            render offscreen and write a run of frames over --after into DIR\n"
     "  --fps N                 frames a second for --frames (default 30)\n"
+    "  --size WxH              the screen in pixels (screenshot, or the window's shape; default 720x1280)\n"
+    "  --safe-area T,B,L,R     insets of that screen in pixels (a notch, rounded corners, a gesture bar)\n"
     "  --scene N               start in scene N (0 splash, 1 main menu, 2 play)\n"
     "  --level CATEGORY:N      open level N of beginner, intermediate or advanced\n"
     "  --spell WORD            drag through the wheel's letters to spell WORD\n"
-    "  --tap X,Y               tap the screen at X,Y (720 x 1280, origin bottom-left)\n"
+    "  --tap X,Y               tap the screen at X,Y (logical pixels, 720 x 1280 at 16:9, origin bottom-left)\n"
     "  --click NAME            tap the centre of the shown button or image called NAME\n"
     "  --press KEY             press a key (a letter, a digit, Escape, Return, Space)\n"
     "  --open-panel NAME       show the object called NAME (a panel), even if hidden\n"
@@ -69,12 +72,29 @@ struct Args {
   std::string assets;
   std::uint64_t seed = 0;
   bool help = false;
+  int width = 0, height = 0;
+  engine::SafeInsets safeArea;
 };
 
 // The packaged assets without --assets: an installed program reads <prefix>/share/quillory, one in
 // the build tree the build's assets folder beside it; the folder this build made is the last resort.
 std::string DefaultAssets() {
   return engine::FindAssetsFolder({QUILLORY_INSTALLED_ASSETS, "../assets"}, "ab.db", QUILLORY_DEFAULT_ASSETS);
+}
+
+// "WxH" with both from 100 to 8192, or "T,B,L,R" with each from 0 to 2000.
+bool ParseSize(const std::string& s, int& w, int& h) {
+  char extra = 0;
+  return std::sscanf(s.c_str(), "%dx%d%c", &w, &h, &extra) == 2 && w >= 100 && h >= 100 && w <= 8192 && h <= 8192;
+}
+bool ParseInsets(const std::string& s, engine::SafeInsets& in) {
+  int t = 0, b = 0, l = 0, r = 0;
+  char extra = 0;
+  if (std::sscanf(s.c_str(), "%d,%d,%d,%d%c", &t, &b, &l, &r, &extra) != 4) return false;
+  for (int v : {t, b, l, r})
+    if (v < 0 || v > 2000) return false;
+  in = {static_cast<float>(t), static_cast<float>(b), static_cast<float>(l), static_cast<float>(r)};
+  return true;
 }
 
 bool ParseNumber(const std::string& s, double& out) {
@@ -111,7 +131,7 @@ std::optional<Args> Parse(int argc, char** argv) {
     } else if (flag == "--screenshot" || flag == "--after" || flag == "--scene" || flag == "--level" ||
                flag == "--data" || flag == "--assets" || flag == "--seed" || flag == "--spell" || flag == "--tap" ||
                flag == "--click" || flag == "--press" || flag == "--open-panel" || flag == "--wait" ||
-               flag == "--frames" || flag == "--fps") {
+               flag == "--frames" || flag == "--fps" || flag == "--size" || flag == "--safe-area") {
       auto v = value();
       if (!v) return std::nullopt;
       double n = 0;
@@ -125,6 +145,17 @@ std::optional<Args> Parse(int argc, char** argv) {
           return std::nullopt;
         }
         a.fps = n;
+      } else if (flag == "--size") {
+        if (!ParseSize(*v, a.width, a.height)) {
+          std::fprintf(stderr, "quillory: --size wants WxH in pixels (100 to 8192), not \"%s\"\n", v->c_str());
+          return std::nullopt;
+        }
+      } else if (flag == "--safe-area") {
+        if (!ParseInsets(*v, a.safeArea)) {
+          std::fprintf(stderr, "quillory: --safe-area wants TOP,BOTTOM,LEFT,RIGHT in pixels (0 to 2000), not \"%s\"\n",
+                       v->c_str());
+          return std::nullopt;
+        }
       } else if (flag == "--after" || flag == "--wait") {
         if (!ParseNumber(*v, n) || n < 0 || n > 3600) {
           std::fprintf(stderr, "quillory: %s wants seconds between 0 and 3600, not \"%s\"\n", flag.c_str(), v->c_str());
@@ -183,6 +214,9 @@ int RunSdl(const Args& args) {
   o.videoReady = !args.noVideo;
   o.openLinks = !o.offscreen;
   o.windowIcon = "icons/quillory-256.png";
+  o.width = args.width;
+  o.height = args.height;
+  o.safeArea = args.safeArea;
   engine::sdl::SdlPlatform p(o);
   if (!p.Ok()) {
     std::fprintf(stderr, "quillory: %s\n", p.Error().c_str());

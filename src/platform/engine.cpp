@@ -148,6 +148,10 @@ void Engine::LoadSceneNow(int number) {
 void Engine::SwitchScene(int number) {
   // The old scene ends with everything it scheduled; persistent objects and static state stay.
   active_.reset();
+  if (pendingScreen_) {
+    screen_ = *pendingScreen_;
+    pendingScreen_.reset();
+  }
   std::erase_if(calls_, [](const DelayedCall& c) { return !c.owner.Valid(); });
   pressedUi_ = nullptr;
   dragTarget_ = nullptr;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "platform/physics.h"
 #include "platform/routine.h"
 #include "platform/scene.h"
+#include "platform/screen.h"
 #include "platform/services.h"
 #include "platform/time.h"
 
@@ -100,6 +102,16 @@ class Engine {
   // Reduce motion: every tween ends at once (the player's setting; motion only presents).
   void SetReduceMotion(bool on) { reduceMotion_ = on; }
   bool ReduceMotion() const { return reduceMotion_; }
+  // The logical screen and its safe area, as the backend reports them. Scenes are laid out for the
+  // shape in force when they are built.
+  const ScreenShape& Screen() const { return screen_; }
+  void SetScreen(const ScreenShape& shape) {
+    screen_ = shape;
+    pendingScreen_.reset();
+  }
+  // A new shape while a scene runs (a resized window): it takes effect when the next scene is
+  // built, so the running scene keeps the layout it was built for.
+  void RequestScreen(const ScreenShape& shape) { pendingScreen_ = shape; }
 
   // Engine-internal registries of active components.
   void RegisterCanvas(Canvas* c, bool active);
@@ -153,6 +165,8 @@ class Engine {
   Renderer* renderer_ = nullptr;
   bool quitRequested_ = false;
   bool reduceMotion_ = false;
+  ScreenShape screen_;
+  std::optional<ScreenShape> pendingScreen_;
   // The UI element holding the current press.
   Ref<GameObject> pressedUi_;
   Ref<GameObject> dragTarget_;

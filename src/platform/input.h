@@ -1,6 +1,6 @@
 #pragma once
 // Pointer, keys and named buttons, sampled once per frame from the events the backend queued.
-// Positions are logical screen pixels (720 x 1280), origin at the bottom-left.
+// Positions are logical screen pixels (720 x 1280 at 16:9; see ScreenShape), origin at the bottom-left.
 #include <array>
 #include <string_view>
 #include <variant>

@@ -38,6 +38,29 @@ void UseStoredLook(engine::Scene& scene) {
 
 namespace widgets {
 
+namespace {
+engine::Vec2 gOffset{0, 0};  // the open scope's; builders run on the main loop only
+}  // namespace
+
+AnchorScope::AnchorScope(const engine::Scene& scene, engine::Vec2 anchor) : previous_(gOffset) {
+  gOffset = ScreenFor(scene).Offset(anchor);
+}
+AnchorScope::~AnchorScope() { gOffset = previous_; }
+engine::Vec2 AnchorScope::Offset() { return gOffset; }
+
+const engine::ScreenShape& ScreenFor(const engine::Scene& scene) { return scene.GetEngine().Screen(); }
+
+engine::GameObject& MakeBackdrop(engine::Scene& scene, engine::GameObject& parent, const std::string& name,
+                                 engine::SpritePtr sprite, engine::Color tint, bool blocksPointer) {
+  const engine::Vec2 size = ScreenFor(scene).size;
+  engine::GameObject& o = scene.CreateObject(name, &parent);
+  o.GetTransform().SetPosition({size.x / 2, size.y / 2, 0});
+  o.AddComponent<engine::UIRect>(size);
+  auto& img = o.AddComponent<engine::Image>(std::move(sprite), tint);
+  img.raycastTarget = blocksPointer;
+  return o;
+}
+
 engine::GameObject& MakeCamera(engine::Scene& scene) {
   engine::GameObject& cam = scene.CreateObject("Main Camera");
   cam.SetTag("MainCamera");
@@ -50,14 +73,14 @@ engine::GameObject& MakeCamera(engine::Scene& scene) {
 engine::GameObject& MakeCanvas(engine::Scene& scene, const std::string& name, int sortOrder) {
   engine::GameObject& c = scene.CreateObject(name);
   c.AddComponent<engine::Canvas>().sortOrder = sortOrder;
-  c.AddComponent<engine::UIRect>(engine::Vec2(kScreenWidth, kScreenHeight), engine::Vec2(0, 0));
+  c.AddComponent<engine::UIRect>(ScreenFor(scene).size, engine::Vec2(0, 0));
   return c;
 }
 
 engine::GameObject& MakeScreen(engine::Scene& scene, engine::GameObject& parent, const std::string& name, bool active,
                                bool dim) {
   engine::GameObject& s = scene.CreateObject(name, &parent);
-  s.AddComponent<engine::UIRect>(engine::Vec2(kScreenWidth, kScreenHeight), engine::Vec2(0, 0));
+  s.AddComponent<engine::UIRect>(ScreenFor(scene).size, engine::Vec2(0, 0));
   if (dim) s.AddComponent<engine::Image>(Theme::Get().Sprite("overlay"));
   s.SetActive(active);
   return s;
@@ -67,7 +90,8 @@ engine::GameObject& MakeImage(engine::Scene& scene, engine::GameObject& parent, 
                               engine::Vec2 centre, engine::Vec2 size, engine::SpritePtr sprite, engine::Color tint,
                               bool blocksPointer) {
   engine::GameObject& o = scene.CreateObject(name, &parent);
-  o.GetTransform().SetPosition({centre.x, centre.y, 0});
+  const engine::Vec2 at = centre + gOffset;
+  o.GetTransform().SetPosition({at.x, at.y, 0});
   o.AddComponent<engine::UIRect>(size);
   auto& img = o.AddComponent<engine::Image>(std::move(sprite), tint);
   img.raycastTarget = blocksPointer;
@@ -78,7 +102,8 @@ engine::GameObject& MakeLabel(engine::Scene& scene, engine::GameObject& parent, 
                               engine::Vec2 centre, engine::Vec2 size, const std::string& text, int fontSize,
                               engine::Color colour, bool bold) {
   engine::GameObject& o = scene.CreateObject(name, &parent);
-  o.GetTransform().SetPosition({centre.x, centre.y, 0});
+  const engine::Vec2 at = centre + gOffset;
+  o.GetTransform().SetPosition({at.x, at.y, 0});
   o.AddComponent<engine::UIRect>(size);
   auto& t = o.AddComponent<engine::Text>(text, Theme::Get().TextSize(fontSize), colour);
   t.bold = bold;

@@ -1,10 +1,12 @@
 #pragma once
 // The game's three scenes (numbered in scene_numbers.h) and the small authoring helpers the scene
-// builders share (panels, labels, buttons and their animations on the 720 x 1280 canvas).
+// builders share (panels, labels, buttons and their animations). Scenes are authored on the
+// 720 x 1280 design screen and laid out by anchors for the screen they are built on.
 #include <string>
 
 #include "platform/assets.h"
 #include "platform/math.h"
+#include "platform/screen.h"
 #include "scenes/scene_numbers.h"
 
 namespace engine {
@@ -32,8 +34,33 @@ void UseStoredLook(engine::Scene& scene);
 
 namespace widgets {
 
-inline constexpr float kScreenWidth = 720;
-inline constexpr float kScreenHeight = 1280;
+// The design screen everything is authored on.
+inline constexpr float kScreenWidth = engine::ScreenShape::kDesignWidth;
+inline constexpr float kScreenHeight = engine::ScreenShape::kDesignHeight;
+// Anchors of the groups (see ScreenShape::Offset): by the top edge of the safe area, by its
+// bottom edge, or in its middle; all of them centred across.
+inline constexpr engine::Vec2 kAnchorTop{0.5f, 1.0f};
+inline constexpr engine::Vec2 kAnchorBottom{0.5f, 0.0f};
+inline constexpr engine::Vec2 kAnchorCentre{0.5f, 0.5f};
+
+// While one lives, every widget made below (images, labels, buttons and the parts of each) stands
+// where the group anchored at `anchor` goes on the scene's screen: its design centre plus the
+// group's offset. Scopes nest; the innermost holds. Only the scene builders open them.
+class AnchorScope {
+ public:
+  AnchorScope(const engine::Scene& scene, engine::Vec2 anchor);
+  ~AnchorScope();
+  AnchorScope(const AnchorScope&) = delete;
+  AnchorScope& operator=(const AnchorScope&) = delete;
+  // The offset widgets get now (zero with no scope open).
+  static engine::Vec2 Offset();
+
+ private:
+  engine::Vec2 previous_;
+};
+
+// The logical screen the scene is being built for.
+const engine::ScreenShape& ScreenFor(const engine::Scene& scene);
 inline constexpr double kSlideSeconds = 0.5;
 inline constexpr double kEntrySeconds = 0.3;
 // Where leaving screens slide to: sideways off the screen, or down below it.
@@ -45,6 +72,10 @@ inline constexpr engine::Vec3 kSlideDown{0, -1400, 0};
 engine::GameObject& MakeCamera(engine::Scene& scene);
 // The screen-space canvas root, at the screen origin so children use screen pixels.
 engine::GameObject& MakeCanvas(engine::Scene& scene, const std::string& name, int sortOrder = 0);
+// A picture over the whole screen, insets included (a backdrop).
+engine::GameObject& MakeBackdrop(engine::Scene& scene, engine::GameObject& parent, const std::string& name,
+                                 engine::SpritePtr sprite, engine::Color tint = engine::Color::White(),
+                                 bool blocksPointer = false);
 // A full-screen container; with `dim` it also blocks the pointer behind a translucent veil.
 engine::GameObject& MakeScreen(engine::Scene& scene, engine::GameObject& parent, const std::string& name, bool active,
                                bool dim);

@@ -92,22 +92,22 @@ engine::Text& Label(GameObject& o, const std::string& text, int fontSize, engine
   return t;
 }
 
-// The box pitch and the centre of cell (col, row) for a grid of cols x rows.
+// The box pitch and the centre of cell (col, row) for a grid of cols x rows on the grid's area.
 struct GridGeometry {
   float pitch = 0;
   float boxSize = 0;     // the visible box
   float spriteSize = 0;  // the box's rectangle: the visible box and its sprite's shadow margin
+  Vec2 centre;           // of the grid's area
   Vec2 Centre(int cols, int rows, content::GridCell c) const {
-    const float cx = (PlayLayout::kGridLeft + PlayLayout::kGridRight) / 2;
-    const float cy = (PlayLayout::kGridBottom + PlayLayout::kGridTop) / 2;
-    return {cx + (static_cast<float>(c.col) - (static_cast<float>(cols) - 1) / 2) * pitch,
-            cy + ((static_cast<float>(rows) - 1) / 2 - static_cast<float>(c.row)) * pitch};
+    return {centre.x + (static_cast<float>(c.col) - (static_cast<float>(cols) - 1) / 2) * pitch,
+            centre.y + ((static_cast<float>(rows) - 1) / 2 - static_cast<float>(c.row)) * pitch};
   }
 };
-GridGeometry GeometryFor(int cols, int rows) {
+GridGeometry GeometryFor(int cols, int rows, const PlayLayout::Placement& at) {
   GridGeometry g;
-  const float w = (PlayLayout::kGridRight - PlayLayout::kGridLeft) / static_cast<float>(std::max(cols, 1));
-  const float h = (PlayLayout::kGridTop - PlayLayout::kGridBottom) / static_cast<float>(std::max(rows, 1));
+  g.centre = {(at.gridLeft + at.gridRight) / 2, (at.gridBottom + at.gridTop) / 2};
+  const float w = (at.gridRight - at.gridLeft) / static_cast<float>(std::max(cols, 1));
+  const float h = (at.gridTop - at.gridBottom) / static_cast<float>(std::max(rows, 1));
   // As large as the board allows, up to a pitch that keeps a small grid from looking huge; the
   // gap between boxes is about 6% of a box, so crossing answers read as words, not scattered tiles.
   g.pitch = std::min({w, h, PlayLayout::kMaxBoxPitch});
@@ -197,8 +197,9 @@ void BuildSharedPieces(engine::Scene& scene, GameManager& gm, GameObject& canvas
   auto& handler = handlerObject.AddComponent<ButtonsHandler>();
   out.buttonsHandler = &handlerObject;
 
-  const float y = PlayLayout::kWheelCentreY;
-  GameObject& shuffle = UiObject(scene, "shufflebtn", canvas, Vec2(62, y), Vec2(100, 100));
+  const PlayLayout::Placement at = PlayLayout::On(scene.GetEngine().Screen());
+  const float y = PlayLayout::kWheelCentreY + at.wheel.y, dx = at.wheel.x;
+  GameObject& shuffle = UiObject(scene, "shufflebtn", canvas, Vec2(62 + dx, y), Vec2(100, 100));
   shuffle.AddComponent<engine::Image>(theme.Sprite("button_round"), colors.accent);
   auto& shuffleButton = shuffle.AddComponent<engine::Button>();
   shuffleButton.interactable = false;  // usable once its start motion has run
@@ -209,12 +210,12 @@ void BuildSharedPieces(engine::Scene& scene, GameManager& gm, GameObject& canvas
       .AddComponent<engine::Image>(theme.Sprite("icon_shuffle"), engine::Color::White())
       .raycastTarget = false;
   shuffle.AddComponent<shufflescript>();
-  GameObject& turn = UiObject(scene, "shuffletransform", canvas, Vec2(62, y + 36), Vec2(1, 1));
+  GameObject& turn = UiObject(scene, "shuffletransform", canvas, Vec2(62 + dx, y + 36), Vec2(1, 1));
   turn.SetTag("shuffletransform");
   gm.shufflebtn = &shuffle;
   out.shuffleButton = &shuffle;
 
-  GameObject& hintObject = UiObject(scene, "hintbtn", canvas, Vec2(658, y), Vec2(100, 100));
+  GameObject& hintObject = UiObject(scene, "hintbtn", canvas, Vec2(658 + dx, y), Vec2(100, 100));
   hintObject.AddComponent<engine::Image>(theme.Sprite("button_round"), colors.diamond);
   hintObject.AddComponent<engine::Button>().Bind(handler, "OnHintRef");
   Label(UiObject(scene, "label", hintObject, Vec2(0, -25), Vec2(84, 26)), "Hint 60", 19, colors.text, true).outline =
@@ -264,7 +265,8 @@ void BuildLevel(engine::Scene& scene, GameObject& root, const content::LevelDefi
   GameObject& ui = scene.CreateObject("ui", &root);
   ui.AddComponent<engine::Canvas>().sortOrder = canvasSortOrder;
 
-  const GridGeometry grid = GeometryFor(def.cols, def.rows);
+  const PlayLayout::Placement at = PlayLayout::On(scene.GetEngine().Screen());
+  const GridGeometry grid = GeometryFor(def.cols, def.rows, at);
   std::map<std::pair<int, int>, GameObject*> boxes;
   auto boxAt = [&](const content::GridCell& c) -> GameObject& {
     auto key = std::make_pair(c.col, c.row);
@@ -318,29 +320,33 @@ void BuildLevel(engine::Scene& scene, GameObject& root, const content::LevelDefi
     ++w;
   }
 
+  // The wheel's screen parts stand with its group; its world parts stay at their design place and
+  // the camera (anchored as the group is) shows them there.
   const Vec2 wheelCentre(PlayLayout::kWheelCentreX, PlayLayout::kWheelCentreY);
-  GameObject& touch = UiObject(scene, "wheel touch area", ui, wheelCentre,
+  GameObject& touch = UiObject(scene, "wheel touch area", ui, at.WheelCentre(),
                                Vec2(PlayLayout::kTouchAreaSize, PlayLayout::kTouchAreaSize));
   auto& area = touch.AddComponent<engine::PointerArea>();
   built.touchArea = &touch;
 
-  GameObject& spelled = UiObject(scene, "spelledword", ui, Vec2(360, PlayLayout::kSpelledWordY), Vec2(360, 64));
+  GameObject& spelled =
+      UiObject(scene, "spelledword", ui, Vec2(360, PlayLayout::kSpelledWordY) + at.wheel, Vec2(360, 64));
   spelled.AddComponent<engine::Image>(theme.Sprite("panel"), colors.accent).raycastTarget = false;
   Label(UiObject(scene, "word", spelled, Vec2(0, 0), Vec2(340, 64)), "", 40, colors.panelText, true);
   spelled.SetActive(false);
 
   // A diagnostic echo of the word; kept for tools, drawn fully transparent so players never see it.
-  GameObject& debug = UiObject(scene, "DebugText", ui, Vec2(360, 30), Vec2(600, 40));
+  GameObject& debug = UiObject(scene, "DebugText", ui, Vec2(360, 30) + at.bottom, Vec2(600, 40));
   engine::Text& debugText = Label(debug, "", 18, colors.textDim.WithAlpha(0));
 
-  GameObject& extra = UiObject(scene, "extrawordlist", ui, Vec2(360, 760), Vec2(560, 700));
+  GameObject& extra = UiObject(scene, "extrawordlist", ui, Vec2(360, 760) + at.centre, Vec2(560, 700));
   engine::Text& extraText = Label(extra, "", 34, colors.panelText);
   extraText.valign = engine::TextVAlign::Top;
   extra.SetActive(false);
   built.extrawordlist = &extra;
 
   // Light text on a dark capsule that fades with it, legible over the grid, the wheel or the backdrop.
-  GameObject& floating = UiObject(scene, "floatingerror", ui, Vec2(360, PlayLayout::kSpelledWordY), Vec2(660, 56));
+  GameObject& floating =
+      UiObject(scene, "floatingerror", ui, Vec2(360, PlayLayout::kSpelledWordY) + at.wheel, Vec2(660, 56));
   floating.AddComponent<engine::Image>(theme.Sprite("pill"), engine::Color::White()).raycastTarget = false;
   engine::Text& floatingText = Label(floating, "", 25, engine::Color::Rgb(255, 214, 214), true);
   floatingText.wrap = false;
@@ -452,12 +458,30 @@ const BuiltLevel* LevelContent::Find(const std::string& category, int number) co
   return nullptr;
 }
 
+PlayLayout::Placement PlayLayout::On(const engine::ScreenShape& screen) {
+  Placement p;
+  p.wheel = screen.Offset(kWheelAnchor);
+  p.bottom = screen.Offset(widgets::kAnchorBottom);
+  p.centre = screen.Offset(widgets::kAnchorCentre);
+  const Vec2 top = screen.Offset(kGridTopAnchor);
+  // The board keeps its width and its margins from the design; it grows into the room between
+  // the top of the safe area and the wheel's group, and the boxes grow with it up to their cap.
+  p.gridLeft = kGridLeft + top.x;
+  p.gridRight = kGridRight + top.x;
+  p.gridTop = kGridTop + top.y;
+  p.gridBottom = kGridBottom + p.wheel.y;
+  return p;
+}
+
 engine::Vec2 ScreenOfWorld(engine::Vec3 world) {
   return {world.x * kPixelsPerUnit + 360.0f, world.y * kPixelsPerUnit + 640.0f};
 }
 
 engine::Vec2 ScreenOf(const engine::GameObject& worldObject) {
-  return ScreenOfWorld(worldObject.GetTransform().Position());
+  const engine::Vec3 world = worldObject.GetTransform().Position();
+  if (const engine::Camera* camera = worldObject.GetScene().GetEngine().MainCamera())
+    return camera->WorldToScreenPoint(world);
+  return ScreenOfWorld(world);
 }
 
 std::vector<std::string> CheckLevelDefinition(const std::string& category, const content::LevelDefinition& level) {
@@ -598,7 +622,7 @@ std::shared_ptr<LevelContent> RegisterWordplayTestScene(engine::Engine& engine, 
     GameObject& cam = scene.CreateObject("Main Camera");
     cam.SetTag("MainCamera");
     cam.GetTransform().SetPosition(Vec3(0, 0, -10));
-    cam.AddComponent<engine::Camera>();
+    cam.AddComponent<engine::Camera>().anchor = PlayLayout::kWheelAnchor;
 
     GameObject& canvas = scene.CreateObject("Canvas");
     canvas.AddComponent<engine::Canvas>();

@@ -13,6 +13,7 @@
 #include "platform/math.h"
 #include "platform/object.h"
 #include "platform/scene.h"
+#include "platform/screen.h"
 #include "scenes/level_file.h"
 
 class GameManager;
@@ -27,7 +28,10 @@ struct LevelCategory {
 };
 const std::vector<LevelCategory>& LevelCategories();
 
-// Where things sit on the 720 x 1280 screen (pixels, origin bottom-left).
+// Where things sit on the 720 x 1280 design screen (pixels, origin bottom-left), and where the
+// play screen's groups go on another screen: the top of the grid by the top of the safe area, the
+// bottom bar by its bottom, the wheel a quarter of the extra height up from there (within a
+// thumb's reach), and the grid's board taking the room between; every group centred across.
 struct PlayLayout {
   static constexpr float kGridLeft = 40, kGridRight = 680, kGridBottom = 700, kGridTop = 1225;
   static constexpr float kMaxBoxPitch = 120;
@@ -37,6 +41,17 @@ struct PlayLayout {
   static constexpr float kMarkerRadius = 20;     // the pointer marker's touch circle
   static constexpr float kTouchAreaSize = 480;   // the square that takes presses on the wheel
   static constexpr float kSpelledWordY = 640;
+  static constexpr engine::Vec2 kWheelAnchor{0.5f, 0.25f};
+  static constexpr engine::Vec2 kGridTopAnchor{0.5f, 1.0f};
+
+  struct Placement {
+    engine::Vec2 wheel;   // the wheel group's offset from its design place
+    engine::Vec2 bottom;  // the bottom bar's
+    engine::Vec2 centre;  // panels'
+    float gridLeft = kGridLeft, gridRight = kGridRight, gridBottom = kGridBottom, gridTop = kGridTop;
+    engine::Vec2 WheelCentre() const { return engine::Vec2(kWheelCentreX, kWheelCentreY) + wheel; }
+  };
+  static Placement On(const engine::ScreenShape& screen);
 };
 
 struct LevelContentOptions {
@@ -80,9 +95,10 @@ struct LevelContent {
 LevelContent BuildLevelContent(engine::Scene& scene, GameManager& gm, engine::GameObject& canvas,
                                const LevelContentOptions& options = {});
 
-// The screen position (pixels) of a world position, for the fixed play camera.
+// The screen position (pixels) of a world position on the design screen (720 x 1280).
 engine::Vec2 ScreenOfWorld(engine::Vec3 world);
-// The screen position of a letter (or any world object) as it stands now.
+// The screen position of a letter (or any world object) as it stands now, through its engine's
+// main camera, on whatever screen the scene was built for.
 engine::Vec2 ScreenOf(const engine::GameObject& worldObject);
 
 // Checks one level definition against what the word play needs; one line per problem, naming

@@ -1,6 +1,7 @@
 #include "scenes/menu_scene.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "effects/lightanim.h"
@@ -39,6 +40,7 @@ GameObject& MakePrompt(engine::Scene& s, GameObject& canvas, const std::string& 
   GameObject& prompt = MakeScreen(s, canvas, name, false, true);
   AddSlideOut(prompt, kSlideDown);
   AddEntryFade(prompt);
+  const AnchorScope centred(s, kAnchorCentre);
   GameObject& card = MakeImage(s, prompt, "Card", {360, cardY}, {600, cardHeight}, Theme::Get().Sprite("panel"),
                                engine::Color::White(), true);
   MakeLabel(s, card, "Title", {360, cardY + cardHeight / 2 - 80}, {540, 100}, title, 40, Theme::Get().Colors().panelText,
@@ -63,15 +65,19 @@ GameObject& MakeLevelList(engine::Scene& s, GameObject& canvas, MainMenu& menu, 
   // The category's own sky, as behind its levels; it fades in with the list.
   panel.AddComponent<engine::Image>(Theme::Get().Sprite(list.sky)).raycastTarget = false;
   AddEntryFade(panel);
+  std::optional<AnchorScope> anchor(std::in_place, s, kAnchorTop);
   GameObject& title = Slid(MakeLabel(s, panel, "Title", {360, 1180}, {640, 90}, list.title, 56, p.text, true));
   MakeLabel(s, title, "Subtitle", {360, 1122}, {640, 40},
             std::to_string(list.category->levels) + " levels - finish one to open the next", 26, p.textDim);
   // Clear of the advert banner along the bottom edge.
+  anchor.emplace(s, kAnchorBottom);
   GameObject& back = Slid(MakeButton(s, panel, std::string(list.prefix) + "BackButton", {130, kBackY}, {200, 84},
                                      "Back", &menu, "OnBackbtn", "button_secondary", 36));
   back.GetComponent<engine::Button>()->interactable = false;
   GameObject& grid = Slid(s.CreateObject("Levels", &panel));
-  grid.AddComponent<engine::UIRect>(Vec2(kScreenWidth, kScreenHeight), Vec2(0, 0));
+  grid.AddComponent<engine::UIRect>(ScreenFor(s).size, Vec2(0, 0));
+  // The buttons stand in the middle, between the title and the back button.
+  anchor.emplace(s, kAnchorCentre);
   const int n = list.category->levels;
   const float pitchX = 640.0f / static_cast<float>(list.columns);
   const float pitchY = 98.0f;
@@ -131,7 +137,9 @@ void BuildMenuScene(engine::Scene& s) {
   SoundManager& sound = soundObj.AddComponent<SoundManager>();
 
   GameObject& canvas = MakeCanvas(s, "Canvas");
-  MakeImage(s, canvas, "Background", {360, 640}, {kScreenWidth, kScreenHeight}, Theme::Get().Sprite("background"));
+  MakeBackdrop(s, canvas, "Background", Theme::Get().Sprite("background"));
+  // The main screen and the category screen stand in the middle, their back buttons by the bottom.
+  std::optional<AnchorScope> anchor(std::in_place, s, kAnchorCentre);
 
   // Belongs to the main screen but lies outside it: the glow behind the title.
   GameObject& adv = MakeImage(s, canvas, "TitleGlow", {360, 1010}, {520, 520}, Theme::Get().Sprite("glow"));
@@ -162,9 +170,11 @@ void BuildMenuScene(engine::Scene& s) {
                   "OnInterCateg", "button", 52));
   Slid(MakeButton(s, categories, scenes::menu_names::kAdvanced, {360, 520}, {460, 130}, "Advanced", &menu,
                   "OnAdvanceCateg", "button", 52));
+  anchor.emplace(s, kAnchorBottom);
   GameObject& catBack = Slid(MakeButton(s, categories, scenes::menu_names::kCategoriesBack, {130, kBackY}, {200, 84},
                                         "Back", &menu, "OnBackbtn", "button_secondary", 36));
   catBack.GetComponent<engine::Button>()->interactable = false;
+  anchor.emplace(s, kAnchorCentre);
   MakeLabel(s, categories, "Title", {360, 1100}, {640, 90}, "Choose a category", 52, p.text, true);
   // Each category's size under its name, inside the button.
   const std::pair<const char*, const playscreen::Category*> sizes[] = {{scenes::menu_names::kBeginner, &playscreen::kBeginner},
@@ -173,8 +183,10 @@ void BuildMenuScene(engine::Scene& s) {
   for (const auto& [name, category] : sizes) {
     GameObject* button = categories.FindChild(name);
     if (button == nullptr || button->Child(0) == nullptr) continue;
-    const engine::Vec3 c = button->GetTransform().Position();
-    button->Child(0)->GetTransform().SetPosition({c.x, c.y + 16, 0});
+    // The button stands at its design place plus the scope's offset; so do the parts made here.
+    const engine::Vec3 at = button->GetTransform().Position();
+    const Vec2 c = Vec2(at.x, at.y) - AnchorScope::Offset();
+    button->Child(0)->GetTransform().SetLocalPosition({0, 16, 0});
     // The name keeps to the upper part, so large text never runs into the count.
     if (auto* r = button->Child(0)->GetComponent<engine::UIRect>()) r->size = {420, 70};
     GameObject& count = MakeLabel(s, *button, "Count", {c.x, c.y - 32}, {400, 34},
@@ -241,8 +253,7 @@ void BuildMenuScene(engine::Scene& s) {
 
   // The loading screen over everything, with its pulsing caption.
   GameObject& loading = MakeScreen(s, canvas, "LoadingImage", false, false);
-  MakeImage(s, loading, "Veil", {360, 640}, {kScreenWidth, kScreenHeight}, Theme::Get().Sprite("background"),
-            engine::Color::White(), true);
+  MakeBackdrop(s, loading, "Veil", Theme::Get().Sprite("background"), engine::Color::White(), true);
   levels.loadingText =
       MakeLabel(s, loading, "LoadingText", {360, 600}, {600, 100}, "", 52, p.text, true).GetComponent<engine::Text>();
   MakeImage(s, loading, "Glow", {360, 760}, {520, 520}, Theme::Get().Sprite("glow"));

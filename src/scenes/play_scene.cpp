@@ -1,6 +1,7 @@
 #include "scenes/play_scene.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "effects/settings.h"
@@ -8,6 +9,7 @@
 #include "effects/sound_manager.h"
 #include "platform/animator.h"
 #include "platform/audio.h"
+#include "platform/camera.h"
 #include "platform/log.h"
 #include "platform/render.h"
 #include "platform/scene.h"
@@ -64,7 +66,7 @@ GameObject& MakeBarButton(engine::Scene& s, GameObject& parent, const char* name
   const Vec2 size(112, 84);
   GameObject& b = MakeButton(s, parent, name, centre, size, caption, target, operation, "button_secondary", 18);
   if (GameObject* text = b.Child(0)) {
-    text->GetTransform().SetPosition({centre.x, centre.y - 23, 0});
+    text->GetTransform().SetLocalPosition({0, -23, 0});
     if (auto* r = text->GetComponent<engine::UIRect>()) r->size = {size.x - 8, 26};
   }
   MakeIcon(s, b, icon, {centre.x, centre.y + 11}, 36, Theme::Get().Colors().panelText);
@@ -76,7 +78,7 @@ GameObject& MakeRoundButton(engine::Scene& s, GameObject& parent, const char* na
                             const std::string& icon, engine::Behaviour* target, const std::string& operation) {
   GameObject& b = MakeButton(s, parent, name, centre, {100, 100}, caption, target, operation, "button_round", 19);
   if (GameObject* text = b.Child(0)) {
-    text->GetTransform().SetPosition({centre.x, centre.y - 25, 0});
+    text->GetTransform().SetLocalPosition({0, -25, 0});
     if (auto* r = text->GetComponent<engine::UIRect>()) r->size = {84, 26};
     if (auto* t = text->GetComponent<engine::Text>()) t->outline = engine::Color::Black().WithAlpha(0.35f);
   }
@@ -89,13 +91,17 @@ void BuildPlayScene(engine::Scene& s) {
   UseStoredLook(s);
   Theme& theme = Theme::Get();
   const Palette& p = theme.Colors();
-  MakeCamera(s);
+  const engine::ScreenShape& screen = ScreenFor(s);
+  // The world (the wheel and its letters) moves with the wheel's group.
+  engine::Camera& camera = *MakeCamera(s).GetComponent<engine::Camera>();
+  camera.anchor = PlayLayout::kWheelAnchor;
   MakeSound(s, nullptr, "AudioManager", "music", true, true);
   // The backdrop lies in the world, farther than the wheel, so the wheel and its letters draw over
-  // it; being no UI image it never takes the pointer.
+  // it; being no UI image it never takes the pointer. It covers the whole view with a margin.
   GameObject& backdrop = s.CreateObject("Background");
-  backdrop.GetTransform().SetPosition({0, 0, 100});
-  auto& backdropSprite = backdrop.AddComponent<engine::SpriteRenderer>(theme.Sprite("background"), Vec2(7.4f, 13.0f));
+  backdrop.GetTransform().SetPosition(camera.ViewCentre(110));
+  auto& backdropSprite =
+      backdrop.AddComponent<engine::SpriteRenderer>(theme.Sprite("background"), camera.ViewSize() + Vec2(0.2f, 0.2f));
   auto& sky = backdrop.AddComponent<CategorySky>();
   sky.backdrop = &backdropSprite;
   sky.skies = {theme.Sprite("sky_beginner"), theme.Sprite("sky_intermediate"), theme.Sprite("sky_advanced")};
@@ -117,7 +123,11 @@ void BuildPlayScene(engine::Scene& s) {
   // itself, so the wheel under it stays free.
   GameObject& play = MakeScreen(s, canvas, "GamePlayPanel", true, false);
   gm.gameplaypanel = &play;
-  MakeImage(s, play, "BottomBar", {360, 52}, {kScreenWidth, 104}, theme.Sprite("bar"));
+  // The bar's backing runs the screen's width and down under a gesture bar; its buttons stand
+  // above the inset.
+  const float barHeight = 104 + screen.safe.bottom;
+  MakeImage(s, play, "BottomBar", {screen.size.x / 2, barHeight / 2}, {screen.size.x, barHeight}, theme.Sprite("bar"));
+  std::optional<AnchorScope> anchor(std::in_place, s, kAnchorBottom);
   MakeBarButton(s, play, play_names::kPause, {66, 52}, "Pause", "icon_pause", &gm, "OnPausebtn");
   MakeBarButton(s, play, play_names::kResume, {184, 52}, "Resume", "icon_play", &gm, "OnResumebtn");
   GameObject& catCheckObj = s.CreateObject("CategoryCheck");
@@ -143,6 +153,8 @@ void BuildPlayScene(engine::Scene& s) {
   badgeCount.GetComponent<engine::Text>()->wrap = false;
   badge.SetActive(false);
   MakeBarButton(s, play, play_names::kSettings, {654, 52}, "Menu", "icon_menu", &gm, "OnSettPanel");
+  // Beside the wheel.
+  anchor.emplace(s, PlayLayout::kWheelAnchor);
   MakeRoundButton(s, play, play_names::kLikePrompt, {62, 480}, "Like", "icon_heart", &gm, "OnLikeDisLikePanel");
   // The balance in a capsule above the plus button.
   MakeImage(s, play, "DiamondPill", {640, 580}, {136, 52}, theme.Sprite("pill"));
@@ -156,6 +168,7 @@ void BuildPlayScene(engine::Scene& s) {
   gm.totaldiamondstxt = count.GetComponent<engine::Text>();
   MakeButton(s, play, play_names::kPlusDiamond, {658, 480}, {100, 100}, "+", &gm, "OnPlusdiamondbtn", "button_round", 56);
 
+  anchor.reset();
   // Every level of every category, the wheel's templates and sounds, the hint and shuffle buttons.
   LevelContent content = BuildLevelContent(s, gm, canvas);
   GameObject& checkObj = s.CreateObject("LevelCheck");
@@ -187,13 +200,16 @@ void BuildPlayScene(engine::Scene& s) {
   for (const BuiltLevel& level : content.levels)
     if (GameObject* root = level.root.Get()) tapBoxes(*root);
 
-  // The extra-word announcement and the reward's coin animation, shown for a moment.
+  // The extra-word announcement, above the wheel, shown for a moment.
+  anchor.emplace(s, PlayLayout::kWheelAnchor);
   GameObject& extraAnim = MakeLabel(s, canvas, "ExtraWordAnnouncement", {360, 586}, {300, 48}, "", 32, p.accent, true);
   extraAnim.AddComponent<engine::Image>(theme.Sprite("pill")).raycastTarget = false;
   extraAnim.GetComponent<engine::Text>()->wrap = false;
   AddEntryFade(extraAnim);
   extraAnim.SetActive(false);
   gm.extrawordanimtxt = extraAnim.GetComponent<engine::Text>();
+  // The panels stand in the middle.
+  anchor.emplace(s, kAnchorCentre);
 
   // Bonus words: the panel and its children 0..3 slide away on back.
   GameObject& extra = MakeOverlay(s, canvas, "ExtraWordsPanel");

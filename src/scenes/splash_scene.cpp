@@ -16,7 +16,8 @@ void BuildSplashScene(engine::Scene& scene) {
   const Palette& p = Theme::Get().Colors();
   MakeCamera(scene);
   engine::GameObject& canvas = MakeCanvas(scene, "Canvas");
-  MakeImage(scene, canvas, "Background", {360, 640}, {kScreenWidth, kScreenHeight}, Theme::Get().Sprite("background"));
+  MakeBackdrop(scene, canvas, "Background", Theme::Get().Sprite("background"));
+  const AnchorScope centred(scene, kAnchorCentre);
   engine::GameObject& glow = MakeImage(scene, canvas, "Glow", {360, 760}, {560, 560}, Theme::Get().Sprite("glow"));
   glow.AddComponent<lightanim>();
   MakeLabel(scene, canvas, "Title", {360, 760}, {640, 140}, "Quillory", 96, p.text, true);

@@ -35,7 +35,7 @@ TEST(StandInAdverts, ARewardedVideoReportsFinishedAtTheEndAndSkippedWhenSkipped)
 
   ASSERT_TRUE(ads.ShowRewardedVideo([&](RewardedOutcome o) { outcomes.push_back(o); }));
   p->Advance(0.5);
-  p->Tap(Centre(StandInAdverts::SkipButton()));
+  p->Tap(Centre(ads.SkipButton()));
   ASSERT_EQ(outcomes.size(), 2u);
   EXPECT_EQ(outcomes[1], RewardedOutcome::Skipped);
 }
@@ -67,7 +67,7 @@ TEST(StandInAdverts, InterstitialsShowAtMostOnceInTwoMinutesAndKeepThePointerFro
   p->Tap(scenes::DemoLayout::CopyButton());
   EXPECT_TRUE(p->GetShell().Clipboard().empty());
   EXPECT_TRUE(p->SaveScreenshot(sdltest::ShotPath("advert_interstitial")));
-  p->Tap(Centre(StandInAdverts::CloseButton()));
+  p->Tap(Centre(ads.CloseButton()));
   EXPECT_FALSE(ads.InterstitialShowing());
 
   // The pacing runs on real time; the advert's clock is moved on without drawing two minutes.

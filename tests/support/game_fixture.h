@@ -153,10 +153,12 @@ class GameFixture : public ::testing::Test {
     platform = std::make_unique<engine::headless::HeadlessPlatform>(
         engine::headless::Options{assets, OwnFolder("play"), 7, 1.0 / 60.0, false});
     driver = std::make_unique<scenes::GameDriver>(*platform);
+    platform->GetEngine().SetScreen(screen);
     content = scenes::RegisterWordplayTestScene(platform->GetEngine(), 2, std::move(options));
     platform->GetEngine().LoadSceneNow(2);
     platform->Step();
   }
+  engine::ScreenShape screen;  // the shape the word-play test scene is built for
   const scenes::BuiltLevel& Level(int number = 1) { return *content->Find("beginner", number); }
   // Screen positions of the letters, in wheel order, as they stand now.
   std::vector<engine::Vec2> LetterSpots(int number = 1) {

@@ -76,6 +76,7 @@ SdlPlatform::SdlPlatform(SdlOptions options) : options_(std::move(options)) {
                                     : static_cast<std::uint64_t>(
                                           std::chrono::steady_clock::now().time_since_epoch().count());
   engine_ = std::make_unique<Engine>(std::move(s));
+  SetUpScreen();
   shell_->SetEngine(engine_.get());
   adverts_->SetEngine(engine_.get());
   if (window_ != nullptr && !options_.windowIcon.empty()) SetWindowIcon(options_.windowIcon);
@@ -118,7 +119,9 @@ bool SdlPlatform::CreateWindowAndRenderer() {
   }
   SDL_Rect usable{0, 0, 1280, 800};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
-  const SDL_Point size = FitToDisplay(SdlRenderer::kWidth, SdlRenderer::kHeight, usable);
+  const bool sized = options_.width > 0 && options_.height > 0;
+  const SDL_Point size = FitToDisplay(sized ? options_.width : SdlRenderer::kWidth,
+                                      sized ? options_.height : SdlRenderer::kHeight, usable);
   window_ = SDL_CreateWindow("Quillory", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) {
@@ -135,14 +138,16 @@ bool SdlPlatform::CreateWindowAndRenderer() {
     error_ = std::string("cannot draw in the window: ") + SDL_GetError();
     return false;
   }
-  SDL_RenderSetLogicalSize(sdlRenderer_, SdlRenderer::kWidth, SdlRenderer::kHeight);
   return true;
 }
 
 bool SdlPlatform::CreateOffscreen() {
   // The clipboard wants a video driver; the picture itself needs none.
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) SDL_ClearError();
-  surface_ = SDL_CreateRGBSurfaceWithFormat(0, SdlRenderer::kWidth, SdlRenderer::kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+  const bool sized = options_.width > 0 && options_.height > 0;
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, sized ? options_.width : SdlRenderer::kWidth,
+                                            sized ? options_.height : SdlRenderer::kHeight, 32,
+                                            SDL_PIXELFORMAT_ARGB8888);
   if (surface_ == nullptr) {
     error_ = std::string("cannot make the offscreen picture: ") + SDL_GetError();
     return false;
@@ -155,18 +160,50 @@ bool SdlPlatform::CreateOffscreen() {
   return true;
 }
 
+ScreenShape SdlPlatform::ShapeOfOutput() const {
+  const bool sized = options_.width > 0 && options_.height > 0;
+  int w = sized ? options_.width : SdlRenderer::kWidth;
+  int h = sized ? options_.height : SdlRenderer::kHeight;
+  // The insets are in pixels of the screen asked for; a window fitted smaller scales them down.
+  const float asked = static_cast<float>(w);
+  if (sdlRenderer_ != nullptr) {
+    int ow = 0, oh = 0;
+    if (SDL_GetRendererOutputSize(sdlRenderer_, &ow, &oh) == 0 && ow > 0 && oh > 0) {
+      w = ow;
+      h = oh;
+    }
+  }
+  const float k = static_cast<float>(w) / asked;
+  const SafeInsets& in = options_.safeArea;
+  return ScreenShape::ForPixels(w, h, {in.top * k, in.bottom * k, in.left * k, in.right * k});
+}
+
+void SdlPlatform::SetUpScreen() {
+  engine_->SetScreen(ShapeOfOutput());
+  FollowScreen();
+}
+
+void SdlPlatform::FollowScreen() {
+  const ScreenShape& shape = engine_->Screen();
+  if (sdlRenderer_ == nullptr || (logicalSet_ && shape == drawnScreen_)) return;
+  SDL_RenderSetLogicalSize(sdlRenderer_, static_cast<int>(shape.size.x), static_cast<int>(shape.size.y));
+  drawnScreen_ = shape;
+  logicalSet_ = true;
+  UpdatePixelScale();
+}
+
 void SdlPlatform::UpdatePixelScale() {
   if (renderer_ == nullptr || sdlRenderer_ == nullptr) return;
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(sdlRenderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
-  renderer_->SetPixelScale(std::min(static_cast<float>(w) / SdlRenderer::kWidth,
-                                    static_cast<float>(h) / SdlRenderer::kHeight));
+  const Vec2 logical = engine_->Screen().size;
+  renderer_->SetPixelScale(std::min(static_cast<float>(w) / logical.x, static_cast<float>(h) / logical.y));
 }
 
 Vec2 SdlPlatform::WindowToLogical(float wx, float wy) const {
   float lx = wx, ly = wy;
   if (sdlRenderer_ != nullptr && window_ != nullptr) SDL_RenderWindowToLogical(sdlRenderer_, static_cast<int>(wx), static_cast<int>(wy), &lx, &ly);
-  return {lx, SdlRenderer::kHeight - ly};
+  return {lx, LogicalHeight() - ly};
 }
 
 void SdlPlatform::HandlePointer(int kind, Vec2 p) {
@@ -199,16 +236,16 @@ void SdlPlatform::PumpEvents() {
         if (e.button.which == SDL_TOUCH_MOUSEID) break;
         if (e.button.button == SDL_BUTTON_LEFT) {
           HandlePointer(e.type == SDL_MOUSEBUTTONDOWN ? kDown : kUp,
-                        {static_cast<float>(e.button.x), SdlRenderer::kHeight - static_cast<float>(e.button.y)});
+                        {static_cast<float>(e.button.x), LogicalHeight() - static_cast<float>(e.button.y)});
         } else if (e.button.button == SDL_BUTTON_RIGHT) {
-          const Vec2 p{static_cast<float>(e.button.x), SdlRenderer::kHeight - static_cast<float>(e.button.y)};
+          const Vec2 p{static_cast<float>(e.button.x), LogicalHeight() - static_cast<float>(e.button.y)};
           if (e.type == SDL_MOUSEBUTTONDOWN) engine_->QueueInput(engine::PointerDown{p, 1});
           else engine_->QueueInput(engine::PointerUp{p, 1});
         }
         break;
       case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-        HandlePointer(kMove, {static_cast<float>(e.motion.x), SdlRenderer::kHeight - static_cast<float>(e.motion.y)});
+        HandlePointer(kMove, {static_cast<float>(e.motion.x), LogicalHeight() - static_cast<float>(e.motion.y)});
         break;
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
@@ -235,7 +272,11 @@ void SdlPlatform::PumpEvents() {
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine_->QueueInput(FocusChange{true});
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine_->QueueInput(FocusChange{false});
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdatePixelScale();
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          UpdatePixelScale();
+          // Another shape: the next scene is laid out for it.
+          if (const ScreenShape shape = ShapeOfOutput(); !(shape == engine_->Screen())) engine_->RequestScreen(shape);
+        }
         break;
       case SDL_APP_WILLENTERBACKGROUND: engine_->QueueInput(FocusChange{false}); break;
       case SDL_APP_DIDENTERFOREGROUND: engine_->QueueInput(FocusChange{true}); break;
@@ -245,6 +286,7 @@ void SdlPlatform::PumpEvents() {
 }
 
 void SdlPlatform::Frame(double seconds) {
+  FollowScreen();
   shell_->Update(seconds);
   adverts_->Update(seconds);
   if (renderer_) renderer_->SetShake(shell_->ShakeOffset());
@@ -329,8 +371,10 @@ bool SdlPlatform::SaveScreenshot(const std::string& path) {
 
 Color SdlPlatform::PixelAt(Vec2 logical) {
   if (surface_ == nullptr) return Color::Clear();
-  const int x = std::clamp(static_cast<int>(logical.x), 0, surface_->w - 1);
-  const int y = std::clamp(static_cast<int>(SdlRenderer::kHeight - logical.y), 0, surface_->h - 1);
+  const Vec2 size = engine_->Screen().size;
+  const float k = static_cast<float>(surface_->w) / size.x;
+  const int x = std::clamp(static_cast<int>(logical.x * k), 0, surface_->w - 1);
+  const int y = std::clamp(static_cast<int>((size.y - logical.y) * k), 0, surface_->h - 1);
   const auto* row = static_cast<const std::uint8_t*>(surface_->pixels) + static_cast<size_t>(y) * surface_->pitch;
   Uint32 px = 0;
   std::memcpy(&px, row + static_cast<size_t>(x) * 4, 4);

@@ -1,7 +1,9 @@
 #pragma once
-// The SDL2 backend: a portrait window (logical 720 x 1280, letterboxed, resizable, high-DPI aware)
-// or an offscreen surface for screenshots and tests, the engine with SDL implementations of its
-// services, and the frame loop.
+// The SDL2 backend: a portrait window (resizable, high-DPI aware) or an offscreen surface for
+// screenshots and tests, the engine with SDL implementations of its services, and the frame loop.
+// The logical screen follows the real one's shape (see ScreenShape): 720 x 1280 at 16:9, taller or
+// wider otherwise. A window dragged to another shape shows the running scene scaled to fit; the
+// next scene is laid out for the new shape.
 #include <SDL.h>
 
 #include <cstdint>
@@ -22,7 +24,11 @@ struct SdlOptions {
   std::string assetsFolder;  // packaged assets; empty reads bare addresses (an Android package)
   std::string dataFolder;    // persistent data; empty uses the platform's preference path
   std::uint64_t seed = 0;    // 0: seeded from the clock
-  bool offscreen = false;    // draw on a 720 x 1280 surface instead of a window
+  bool offscreen = false;    // draw on a surface of width x height pixels instead of a window
+  // The real screen in pixels: the offscreen picture, or the shape of the window (fitted to the
+  // display). Not positive: 720 x 1280.
+  int width = 0, height = 0;
+  SafeInsets safeArea;       // in pixels of that screen: a notch, rounded corners, a gesture bar
   bool videoReady = true;    // rewarded videos ready (false also when QUILLORY_NO_VIDEO is set)
   double videoSeconds = 5.0;
   double fixedStep = 1.0 / 60.0;  // the step of Step() and Advance()
@@ -67,6 +73,7 @@ class SdlPlatform {
   // The colour of the last frame at a logical pixel (origin bottom-left); offscreen only.
   Color PixelAt(Vec2 logical);
 
+  SDL_Window* Window() const { return window_; }  // none offscreen
   SdlRenderer& GetRenderer() { return *renderer_; }
   SdlShell& GetShell() { return *shell_; }
   StandInAdverts& GetAdverts() { return *adverts_; }
@@ -82,6 +89,10 @@ class SdlPlatform {
   void HandlePointer(int kind, Vec2 logical);
   Vec2 WindowToLogical(float wx, float wy) const;
   void UpdatePixelScale();
+  void SetUpScreen();
+  ScreenShape ShapeOfOutput() const;
+  void FollowScreen();  // the renderer's logical size follows the engine's screen
+  float LogicalHeight() const { return engine_ ? engine_->Screen().size.y : SdlRenderer::kHeight; }
 
   SdlOptions options_;
   bool ok_ = false;
@@ -92,6 +103,8 @@ class SdlPlatform {
   bool pointerInAdvert_ = false;
   SDL_FingerID finger_ = -1;
   std::string pendingScreenshot_;
+  ScreenShape drawnScreen_;
+  bool logicalSet_ = false;
 
   SdlFileSystem* files_ = nullptr;
   MixerAudio* audio_ = nullptr;

@@ -228,9 +228,9 @@ void SdlRenderer::PurgeTextures() {
 
 Vec2 SdlRenderer::ToScreen(const Camera* camera, Vec3 world) const {
   Vec2 s = camera != nullptr ? camera->WorldToScreenPoint(world)
-                             : Vec2(world.x * Camera::kPixelsPerUnit + kWidth * 0.5f,
-                                    world.y * Camera::kPixelsPerUnit + kHeight * 0.5f);
-  return {s.x + shake_.x, kHeight - s.y + shake_.y};
+                             : Vec2(world.x * Camera::kPixelsPerUnit + width_ * 0.5f,
+                                    world.y * Camera::kPixelsPerUnit + height_ * 0.5f);
+  return {s.x + shake_.x, height_ - s.y + shake_.y};
 }
 
 // ------------------------------------------------------------------ the frame
@@ -238,6 +238,8 @@ Vec2 SdlRenderer::ToScreen(const Camera* camera, Vec3 world) const {
 void SdlRenderer::Render(Engine& engine) {
   ++frame_;
   draws_ = 0;
+  width_ = engine.Screen().size.x;
+  height_ = engine.Screen().size.y;
   const Camera* camera = engine.MainCamera();
   SDL_RenderSetClipRect(renderer_, nullptr);
 
@@ -291,7 +293,7 @@ void SdlRenderer::ClearFrame(const Camera* camera, const std::vector<WorldItem>&
   }
   SDL_SetRenderDrawColor(renderer_, 8, 9, 16, 255);
   SDL_RenderClear(renderer_);
-  FillRect({0, 0, static_cast<float>(kWidth), static_cast<float>(kHeight)}, background);
+  FillRect({0, 0, width_, height_}, background);
 }
 
 // Whether the item is an upright sprite with an opaque picture over the whole screen.
@@ -310,7 +312,7 @@ bool SdlRenderer::CoversScreen(const WorldItem& item, const Camera* camera) {
   const float h = std::abs(s->size.y * scale.y) * Camera::kPixelsPerUnit;
   // Whole pixels as the software renderer takes them (truncated), so no edge row is left bare.
   const int x = static_cast<int>(centre.x - w / 2), y = static_cast<int>(centre.y - h / 2);
-  return x <= 0 && y <= 0 && x + static_cast<int>(w) >= kWidth && y + static_cast<int>(h) >= kHeight;
+  return x <= 0 && y <= 0 && x + static_cast<int>(w) >= static_cast<int>(width_) && y + static_cast<int>(h) >= static_cast<int>(height_);
 }
 
 SDL_Surface* SdlRenderer::TakeCapture() {
@@ -482,10 +484,10 @@ void SdlRenderer::DrawCanvasTree(GameObject& o, float alpha, float dim) {
   ScreenRect box;
   if (const auto* rect = o.GetComponent<UIRect>()) {
     const UIRect::Box b = rect->ScreenBox();
-    box = {b.min.x + shake_.x, kHeight - (b.min.y + b.size.y) + shake_.y, b.size.x, b.size.y};
+    box = {b.min.x + shake_.x, height_ - (b.min.y + b.size.y) + shake_.y, b.size.x, b.size.y};
   } else {
     const Vec3 p = t.Position();
-    box = {p.x - 50 + shake_.x, kHeight - p.y - 50 + shake_.y, 100, 100};
+    box = {p.x - 50 + shake_.x, height_ - p.y - 50 + shake_.y, 100, 100};
   }
   const float angle = ScreenAngle(t);
   if (const auto* image = o.GetComponent<Image>()) DrawImage(*image, box, angle, alpha, dim);
@@ -579,20 +581,30 @@ void SdlRenderer::DrawSprite(const Sprite& sprite, ScreenRect box, float angle, 
 void SdlRenderer::DrawNineSlice(SDL_Texture* tex, int tw, int th, int border, ScreenRect box, Color c) {
   const int sb = std::min({border, tw / 2, th / 2});
   const float db = std::min({static_cast<float>(sb), box.w / 2, box.h / 2});
-  // Whole pixels, so the nine pieces meet without seams.
-  const float x0 = std::round(box.x), y0 = std::round(box.y);
-  const float x3 = std::round(box.x + box.w), y3 = std::round(box.y + box.h);
-  const float x1 = std::round(x0 + db), x2 = std::round(x3 - db);
-  const float y1 = std::round(y0 + db), y2 = std::round(y3 - db);
-  const int sx[4] = {0, sb, tw - sb, tw};
-  const int sy[4] = {0, sb, th - sb, th};
-  const float dx[4] = {x0, x1, x2, x3};
-  const float dy[4] = {y0, y1, y2, y3};
+  // Whole pixels of the output (a logical pixel may be 1.5 of them), so the nine pieces meet
+  // without seams. Where the output is scaled, each piece is nudged a hair into its first pixel
+  // and its size a hair past its last, so truncating to whole pixels keeps both edges.
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(renderer_, &sx, &sy);
+  if (sx <= 0) sx = 1;
+  if (sy <= 0) sy = 1;
+  const float nudge = sx == 1.0f && sy == 1.0f ? 0.0f : 0.01f;
+  const float px0 = std::round(box.x * sx), py0 = std::round(box.y * sy);
+  const float px3 = std::round((box.x + box.w) * sx), py3 = std::round((box.y + box.h) * sy);
+  const float px1 = std::round(px0 + db * sx), px2 = std::round(px3 - db * sx);
+  const float py1 = std::round(py0 + db * sy), py2 = std::round(py3 - db * sy);
+  const int tx[4] = {0, sb, tw - sb, tw};
+  const int ty[4] = {0, sb, th - sb, th};
+  const float dx[4] = {px0, px1, px2, px3};
+  const float dy[4] = {py0, py1, py2, py3};
   for (int j = 0; j < 3; ++j)
     for (int i = 0; i < 3; ++i) {
-      if (dx[i + 1] <= dx[i] || dy[j + 1] <= dy[j] || sx[i + 1] <= sx[i] || sy[j + 1] <= sy[j]) continue;
-      const SDL_Rect src{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
-      Copy(tex, &src, {dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]}, 0, c);
+      if (dx[i + 1] <= dx[i] || dy[j + 1] <= dy[j] || tx[i + 1] <= tx[i] || ty[j + 1] <= ty[j]) continue;
+      const SDL_Rect src{tx[i], ty[j], tx[i + 1] - tx[i], ty[j + 1] - ty[j]};
+      Copy(tex, &src,
+           {(dx[i] + nudge) / sx, (dy[j] + nudge) / sy, (dx[i + 1] - dx[i] + 2 * nudge) / sx,
+            (dy[j + 1] - dy[j] + 2 * nudge) / sy},
+           0, c);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Draws the engine's scenes with an SDL_Renderer on the logical 720 x 1280 screen:
+// Draws the engine's scenes with an SDL_Renderer on the engine's logical screen (720 x 1280 at
+// 16:9, see ScreenShape):
 //   1. the world (sprites, meshes with tiled materials, lines, world labels) through the
 //      orthographic camera, farther objects first (smaller z draws on top), then sortingOrder;
 //   2. every active canvas in sortOrder, its subtree in tree order (later siblings over earlier);
@@ -42,6 +43,7 @@ struct ScreenRect {
 
 class SdlRenderer : public Renderer {
  public:
+  // The design screen; the frame itself is as large as the engine's screen.
   static constexpr int kWidth = 720;
   static constexpr int kHeight = 1280;
 
@@ -57,6 +59,9 @@ class SdlRenderer : public Renderer {
   void SetShake(Vec2 offsetPixels) { shake_ = offsetPixels; }
   // Output pixels per logical pixel, so labels are rasterised sharp on high-density screens.
   void SetPixelScale(float s) { pixelScale_ = s < 1 ? 1 : s; }
+  // The logical size of the frame being drawn (of the last one between frames).
+  float Width() const { return width_; }
+  float Height() const { return height_; }
   // Reads the next rendered frame into a surface (the caller frees it with SDL_FreeSurface).
   void RequestCapture() { captureRequested_ = true; }
   SDL_Surface* TakeCapture();
@@ -116,6 +121,7 @@ class SdlRenderer : public Renderer {
   std::shared_ptr<Texture> roundedMask_;
   Vec2 shake_{0, 0};
   float pixelScale_ = 1;
+  float width_ = kWidth, height_ = kHeight;
   bool captureRequested_ = false;
   SDL_Surface* capture_ = nullptr;
   std::uint64_t frame_ = 0;

@@ -44,6 +44,13 @@ void SdlShell::SetResolution(int width, int height, bool fullScreen) {
   const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
   SDL_Rect usable{0, 0, 1280, 800};
   if (SDL_GetDisplayUsableBounds(display, &usable) != 0) SDL_GetDisplayBounds(display, &usable);
+  // The request is for the design screen; the window keeps the shape of the screen it imitates
+  // (a tall phone stays tall), scaled as asked.
+  if (engine_ != nullptr) {
+    const Vec2 logical = engine_->Screen().size;
+    width = static_cast<int>(std::lround(width * logical.x / ScreenShape::kDesignWidth));
+    height = static_cast<int>(std::lround(height * logical.y / ScreenShape::kDesignHeight));
+  }
   const SDL_Point size = FitToDisplay(width, height, usable);
   int cw = 0, ch = 0;
   SDL_GetWindowSize(window_, &cw, &ch);

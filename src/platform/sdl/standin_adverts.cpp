@@ -10,7 +10,6 @@
 namespace engine::sdl {
 
 namespace {
-constexpr float kW = SdlRenderer::kWidth, kH = SdlRenderer::kHeight;
 constexpr float kBannerHeight = 56;  // kept low: the screens keep their bottom row clear of it
 bool Inside(ScreenRect r, float x, float y) { return x >= r.x && y >= r.y && x <= r.x + r.w && y <= r.y + r.h; }
 const Color kStripe{0.98f, 0.80f, 0.22f, 1};  // the "this is a stand-in" label colour
@@ -24,8 +23,17 @@ bool StandInAdverts::NoVideoFromEnvironment() {
   return v != nullptr && *v != '\0' && std::string(v) != "0";
 }
 
-ScreenRect StandInAdverts::CloseButton() { return {180, 900, 360, 96}; }
-ScreenRect StandInAdverts::SkipButton() { return {220, 950, 280, 90}; }
+ScreenShape StandInAdverts::Screen() const { return engine_ != nullptr ? engine_->Screen() : ScreenShape{}; }
+
+// A rectangle authored on the 720 x 1280 design screen (y down), centred in the safe area.
+ScreenRect StandInAdverts::Placed(ScreenRect design) const {
+  const ScreenShape screen = Screen();
+  const Vec2 off = screen.Offset({0.5f, 0.5f});
+  return {design.x + off.x, design.y + screen.size.y - ScreenShape::kDesignHeight - off.y, design.w, design.h};
+}
+
+ScreenRect StandInAdverts::CloseButton() const { return Placed({180, 900, 360, 96}); }
+ScreenRect StandInAdverts::SkipButton() const { return Placed({220, 950, 280, 90}); }
 
 void StandInAdverts::ShowBanner() {
   requests_.push_back("banner");
@@ -99,7 +107,7 @@ void StandInAdverts::Update(double seconds) {
 
 bool StandInAdverts::HandlePointer(bool down, Vec2 position) {
   if (mode_ == Mode::None) return false;
-  const float x = position.x, y = kH - position.y;
+  const float x = position.x, y = Screen().size.y - position.y;
   const ScreenRect button = mode_ == Mode::Video ? SkipButton() : CloseButton();
   if (down) {
     pressedButton_ = Inside(button, x, y);
@@ -116,20 +124,24 @@ bool StandInAdverts::HandlePointer(bool down, Vec2 position) {
 }
 
 void StandInAdverts::DrawOverlay(SdlRenderer& r) {
+  const ScreenShape screen = Screen();
+  const float kW = screen.size.x, kH = screen.size.y;
   if (banner_ && mode_ == Mode::None) {
-    const ScreenRect strip{0, kH - kBannerHeight, kW, kBannerHeight};
+    // Along the bottom of the safe area, above a gesture bar; the left inset moves its text in.
+    const float top = kH - screen.safe.bottom - kBannerHeight, left = screen.safe.left;
+    const ScreenRect strip{0, top, kW, kBannerHeight};
     r.FillRect(strip, Color{0.10f, 0.11f, 0.16f, 0.96f});
-    r.FillRect({0, kH - kBannerHeight, kW, 3}, kStripe);
-    r.FillRounded({14, kH - kBannerHeight + 12, 52, 36}, kStripe);
-    r.DrawText("AD", 20, Color{0.1f, 0.1f, 0.1f, 1}, {14, kH - kBannerHeight + 12, 52, 36}, TextAlign::Center,
+    r.FillRect({0, top, kW, 3}, kStripe);
+    r.FillRounded({left + 14, top + 12, 52, 36}, kStripe);
+    r.DrawText("AD", 20, Color{0.1f, 0.1f, 0.1f, 1}, {left + 14, top + 12, 52, 36}, TextAlign::Center,
                TextVAlign::Middle, true);
     r.DrawText("Banner advert - stand-in, no real advert is shown", 20, Color{0.86f, 0.88f, 0.95f, 1},
-               {80, kH - kBannerHeight + 3, kW - 100, kBannerHeight - 3}, TextAlign::Left, TextVAlign::Middle);
+               {left + 80, top + 3, 620, kBannerHeight - 3}, TextAlign::Left, TextVAlign::Middle);
   }
   if (mode_ == Mode::None) return;
 
   r.FillRect({0, 0, kW, kH}, mode_ == Mode::Video ? Color{0.04f, 0.05f, 0.09f, 1} : Color{0, 0, 0, 0.78f});
-  const ScreenRect card{50, 220, 620, 840};
+  const ScreenRect card = Placed({50, 220, 620, 840});
   r.FillRounded(card, Color{0.14f, 0.16f, 0.24f, 1});
   r.FillRounded({card.x + 150, card.y + 36, 320, 52}, kStripe);
   r.DrawText("ADVERT STAND-IN", 26, Color{0.1f, 0.1f, 0.1f, 1}, {card.x + 150, card.y + 36, 320, 52},
@@ -151,10 +163,11 @@ void StandInAdverts::DrawOverlay(SdlRenderer& r) {
   r.DrawText("Watch to the end to earn the reward", 28, Color{0.78f, 0.82f, 0.92f, 1},
              {card.x + 40, card.y + 220, card.w - 80, 60});
   // The "video": a big countdown in a ring of light.
-  r.FillRounded({260, 560, 200, 200}, Color{0.22f, 0.26f, 0.40f, 1});
-  r.DrawText(std::to_string(static_cast<int>(std::ceil(left))), 110, kStripe, {260, 560, 200, 200},
-             TextAlign::Center, TextVAlign::Middle, true);
-  const ScreenRect bar{110, 850, 500, 26};
+  const ScreenRect ring = Placed({260, 560, 200, 200});
+  r.FillRounded(ring, Color{0.22f, 0.26f, 0.40f, 1});
+  r.DrawText(std::to_string(static_cast<int>(std::ceil(left))), 110, kStripe, ring, TextAlign::Center,
+             TextVAlign::Middle, true);
+  const ScreenRect bar = Placed({110, 850, 500, 26});
   r.FillRounded(bar, Color{0.28f, 0.31f, 0.44f, 1});
   if (progress > 0.02f) r.FillRounded({bar.x, bar.y, std::max(26.0f, bar.w * progress), bar.h}, kStripe);
   r.DrawText("Reward in " + std::to_string(static_cast<int>(std::ceil(left))) + " s", 26,

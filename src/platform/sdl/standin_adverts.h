@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/screen.h"
 #include "platform/services.h"
 #include "sdl_renderer.h"
 
@@ -50,10 +51,13 @@ class StandInAdverts : public AdvertService, public Overlay {
   int ShownInterstitials() const { return shownInterstitials_; }
 
   // Where the buttons are, in logical pixels with y down (for scripted taps and tests).
-  static ScreenRect CloseButton();
-  static ScreenRect SkipButton();
+  // Where the stand-in's buttons are on the current screen (logical pixels, y down).
+  ScreenRect CloseButton() const;
+  ScreenRect SkipButton() const;
 
  private:
+  ScreenShape Screen() const;
+  ScreenRect Placed(ScreenRect design) const;
   enum class Mode { None, Interstitial, Video };
   void Interstitial(const std::string& caption);
   void EndVideo(RewardedOutcome outcome);
