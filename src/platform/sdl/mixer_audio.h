@@ -29,6 +29,7 @@ class MixerAudio : public AudioDevice {
   void Stop(int voice) override;
   void SetVolume(int voice, float volume) override;
   void SetMasterVolume(float volume) override;
+  void SetSuspended(bool suspended) override;
 
   float MasterVolume() const { return master_; }
   // Voices the mixer is playing or holding paused right now.
@@ -61,6 +62,8 @@ class MixerAudio : public AudioDevice {
   float master_ = 1;
   std::map<const AudioClip*, std::unique_ptr<Converted>> chunks_;
   std::map<int, VoiceState> voices_;
+  bool suspended_ = false;
+  std::vector<int> heldChannels_;  // paused by the suspension, resumed when the game comes back
 };
 
 }  // namespace engine::sdl

@@ -5,7 +5,9 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/engine.h"
@@ -80,6 +82,12 @@ class SdlPlatform {
   void PumpEvents();
   void Frame(double seconds);
   void HandlePointer(int kind, Vec2 logical);
+  void HandleTouch(const SDL_TouchFingerEvent& finger, Uint32 type);
+  void HandleWindowEvent(const SDL_WindowEvent& window);
+  void SendLifecycle(AppLifecycle phase);
+  // Ends every touch in progress: with `tellEngine`, as cancelled presses; without, the engine
+  // has ended them itself (the game went to the background). Their later lifts are ignored.
+  void CancelTouches(bool tellEngine);
   Vec2 WindowToLogical(float wx, float wy) const;
   void UpdatePixelScale();
 
@@ -90,7 +98,10 @@ class SdlPlatform {
   SDL_Renderer* sdlRenderer_ = nullptr;
   SDL_Surface* surface_ = nullptr;
   bool pointerInAdvert_ = false;
-  SDL_FingerID finger_ = -1;
+  std::optional<SDL_FingerID> finger_;        // the finger that is the pointer
+  std::map<SDL_FingerID, int> otherFingers_;  // the others on the screen, numbered for the engine
+  int nextFinger_ = 1;
+  bool minimised_ = false;
   std::string pendingScreenshot_;
 
   SdlFileSystem* files_ = nullptr;
