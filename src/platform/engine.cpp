@@ -100,8 +100,18 @@ void Engine::RunFrame(double unscaledSeconds) {
   if (unscaledSeconds > 0) lastFrameSeconds_ = unscaledSeconds;
   clock_.BeginFrame(unscaledSeconds);
 
-  input_.BeginFrame(pendingInput_);
-  pendingInput_.clear();
+  // The pointer is sampled once a frame, so a press that follows a cancelled one waits for the
+  // next frame: the cancelled press ends where its finger last was.
+  auto cancel = std::find_if(pendingInput_.begin(), pendingInput_.end(), [](const InputEvent& e) {
+    auto* c = std::get_if<PointerCancel>(&e);
+    return c != nullptr && c->finger == 0;
+  });
+  auto later = std::find_if(cancel == pendingInput_.end() ? cancel : cancel + 1, pendingInput_.end(), [](const InputEvent& e) {
+    return std::holds_alternative<PointerDown>(e) || std::holds_alternative<PointerMove>(e);
+  });
+  std::vector<InputEvent> thisFrame(pendingInput_.begin(), later);
+  pendingInput_.erase(pendingInput_.begin(), later);
+  input_.BeginFrame(thisFrame);
   if (input_.QuitRequested()) quitRequested_ = true;
 
   // Contacts first: what a body moved through in the last frame counts before a release this

@@ -1,10 +1,12 @@
 // The phone sends the game to the background at any moment and may end it there without a word:
 // a press in progress ends as a focus change ends it, time and sounds hold still, what the player
 // has is already saved, and everything carries on where it was when the game comes back.
+#include <sqlite3.h>
+
 #include <algorithm>
 
-#include "support/game_fixture.h"
 #include "platform/audio.h"
+#include "support/game_fixture.h"
 #include "wordplay/char_object.h"
 
 namespace journey {
@@ -156,6 +158,18 @@ TEST_F(Background, ARewardedVideoRunningWhenTheGameLeavesPaysOnceWhenItComesBack
   EXPECT_EQ(Store().GetInt("Diamonds"), 70);
   EXPECT_EQ(platform->GetAdverts().Count("rewarded video"), 1);
   EXPECT_TRUE(Shown("PlusDiamondPanel"));
+}
+
+TEST_F(Background, AChangeTheFileRefusedEarlierIsSavedWhenTheGameLeaves) {
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((data + "/prefs.db").c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  Store().SetInt("Diamonds", 45);  // refused: another writer holds the file
+  ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_close(other), SQLITE_OK);
+  EXPECT_EQ(Saved("Diamonds"), 0);
+  AwayFor(1);
+  EXPECT_EQ(Saved("Diamonds"), 45);
 }
 
 TEST_F(Background, MusicThePlayerPausedStaysPausedAfterComingBack) {

@@ -190,6 +190,14 @@ int MixerAudio::ActiveVoiceCount() const {
   return n;
 }
 
+int MixerAudio::PlayingVoiceCount() const {
+  if (!open_) return 0;
+  int n = 0;
+  for (auto& [voice, v] : voices_)
+    if (v.channel >= 0 && Mix_Playing(v.channel) && !Mix_Paused(v.channel)) ++n;
+  return n;
+}
+
 int MixerAudio::ChannelVolume(int voice) const {
   auto it = voices_.find(voice);
   if (!open_ || it == voices_.end() || it->second.channel < 0) return -1;

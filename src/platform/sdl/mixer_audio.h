@@ -34,6 +34,8 @@ class MixerAudio : public AudioDevice {
   float MasterVolume() const { return master_; }
   // Voices the mixer is playing or holding paused right now.
   int ActiveVoiceCount() const;
+  // Of those, the ones being heard (not paused).
+  int PlayingVoiceCount() const;
   // The mixer's volume (0..128) of a voice's channel; -1 when the voice has none.
   int ChannelVolume(int voice) const;
   bool VoicePaused(int voice) const;

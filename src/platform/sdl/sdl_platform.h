@@ -69,6 +69,7 @@ class SdlPlatform {
   // The colour of the last frame at a logical pixel (origin bottom-left); offscreen only.
   Color PixelAt(Vec2 logical);
 
+  SDL_Window* Window() const { return window_; }  // null offscreen
   SdlRenderer& GetRenderer() { return *renderer_; }
   SdlShell& GetShell() { return *shell_; }
   StandInAdverts& GetAdverts() { return *adverts_; }
