@@ -122,6 +122,9 @@ TEST(MixerAudio, SuspendedEverythingHoldsStillAndOnlyWhatItHeldCarriesOn) {
   const engine::AudioClip music = Tone("music", 0.2), click = Tone("click", 0.2);
   audio.Play(1, music, true, 1.0f);
   audio.Play(2, click, true, 1.0f);
+  // The mixer marks a pause with the clock's milliseconds, and in its first millisecond that reads 0
+  // (not paused): let the clock start.
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
   audio.Pause(2);  // paused by the game (its pause screen)
   ASSERT_EQ(audio.PlayingVoiceCount(), 1);
 
