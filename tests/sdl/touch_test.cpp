@@ -25,6 +25,10 @@ class Touch : public ::testing::Test {
  protected:
   void SetUp() override {
     sdltest::UseDummyDrivers();
+    // A real window on the display-less driver, drawn in software: without a GL library loaded
+    // (which keeps allocations of its own to the end) the leak check sees only the game's.
+    setenv("SDL_VIDEO_EGL_DRIVER", "none", 0);
+    setenv("SDL_RENDER_DRIVER", "software", 0);
     engine::sdl::SdlOptions o;
     o.assetsFolder = QUILLORY_ASSETS_DIR;
     o.dataFolder = sdltest::FreshFolder("touch").string();
