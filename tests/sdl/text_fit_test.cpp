@@ -66,13 +66,13 @@ std::string PathOf(const GameObject& o) {
   return path;
 }
 
-// What the caption sits on: the nearest button above it, or else the nearest card (an image with a
-// rectangle) above it.
+// What the caption sits on: the nearest button, card or badge above it (a button, or an image with
+// a rectangle).
 const GameObject* Container(const GameObject& label) {
   for (const GameObject* p = label.Parent(); p != nullptr; p = p->Parent())
-    if (p->GetComponent<engine::Button>() != nullptr && p->GetComponent<engine::UIRect>() != nullptr) return p;
-  for (const GameObject* p = label.Parent(); p != nullptr; p = p->Parent())
-    if (p->GetComponent<engine::Image>() != nullptr && p->GetComponent<engine::UIRect>() != nullptr) return p;
+    if (p->GetComponent<engine::UIRect>() != nullptr &&
+        (p->GetComponent<engine::Button>() != nullptr || p->GetComponent<engine::Image>() != nullptr))
+      return p;
   return nullptr;
 }
 
@@ -151,6 +151,24 @@ class TextFit : public ::testing::TestWithParam<ScreenShape> {
     return {letters, levels};
   }
 
+  // An object by its path of names from a root, shown or not.
+  static GameObject* AtPath(engine::Engine& e, const std::vector<std::string>& names) {
+    GameObject* at = nullptr;
+    for (const auto& root : e.ActiveScene()->Roots())
+      if (root->Name() == names.front()) at = root.get();
+    for (size_t i = 1; at != nullptr && i < names.size(); ++i) {
+      GameObject* next = nullptr;
+      for (const auto& c : at->Children())
+        if (c->Name() == names[i]) next = c.get();
+      at = next;
+    }
+    return at;
+  }
+  static engine::Text* LabelAt(engine::Engine& e, const std::vector<std::string>& names) {
+    GameObject* o = AtPath(e, names);
+    return o != nullptr ? o->GetComponent<engine::Text>() : nullptr;
+  }
+
   void CheckTree(const GameObject& o, std::vector<std::string>& problems) {
     if (const auto* t = o.GetComponent<engine::Text>()) Check(o, *t, problems);
     for (const auto& c : o.Children()) CheckTree(*c, problems);
@@ -203,6 +221,8 @@ TEST_P(TextFit, EveryCaptionOfEveryScreenFitsItsLabelAndWhatItSitsOn) {
   CheckFilled(word->DebugText.Get(), CharObject::kNotCorrectMessage, problems);
   CheckFilled(gm->cmplvltxt.Get(), GameManager::CompletionCaption(levels), problems);
   CheckFilled(gm->totaldiamondstxt.Get(), "999999", problems);
+  CheckFilled(LabelAt(p->GetEngine(), {"Canvas", "GamePlayPanel", "DiamondCountUp"}), "999999", problems);
+  CheckFilled(LabelAt(p->GetEngine(), {"Canvas", "GamePlayPanel", "BonusWordsButton", "Badge", "Count"}), "99", problems);
   GameObject* check = p->GetEngine().Find("LevelCheck");
   ASSERT_NE(check, nullptr);
   CheckFilled(check->GetComponent<LevelCheck>()->leveltitletxt.Get(), std::to_string(levels), problems);
