@@ -1,7 +1,7 @@
 # Quillory: the two commands a new machine needs are `make play` and `make test`.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 GAME  = build/release/src/quillory
-.PHONY: deps play test test-dev test-asan bench fuzz build-dev build-asan build-release levelcheck clean
+.PHONY: deps play test test-dev test-asan test-arm64 bench fuzz build-dev build-asan build-release levelcheck clean
 
 deps:
 	@scripts/install-deps.sh
@@ -29,6 +29,14 @@ test-asan: build-asan
 
 # The whole suite, in the plain build and again under the sanitizers.
 test: test-dev test-asan
+
+# The phone's processor: cross-build for arm64 and run the whole suite under qemu (slow; not in
+# `make test`). Installs the cross compiler, qemu and the arm64 libraries the first time.
+test-arm64:
+	@QUILLORY_ARM64=1 scripts/install-deps.sh
+	@cmake --preset arm64 >/dev/null
+	@cmake --build --preset arm64 -j $(JOBS)
+	@ctest --preset arm64 -j $(JOBS)
 
 bench: build-release
 	@scripts/bench.sh build/release

@@ -9,6 +9,20 @@ packages=(
   fonts-dejavu-core fontconfig desktop-file-utils
   scowl
 )
+# The arm64 cross build (make test-arm64): a cross compiler, the emulator that runs its programs
+# here, and the arm64 development packages of the libraries through Debian's multiarch.
+if [ "${QUILLORY_ARM64:-}" = "1" ]; then
+  if ! dpkg --print-foreign-architectures | grep -qx arm64; then
+    echo "deps: adding the arm64 architecture (dpkg --add-architecture arm64)"
+    if [ "$(id -u)" -eq 0 ]; then dpkg --add-architecture arm64; else sudo dpkg --add-architecture arm64; fi
+  fi
+  packages+=(
+    crossbuild-essential-arm64 qemu-user-static
+    libsdl2-dev:arm64 libsdl2-ttf-dev:arm64 libsdl2-mixer-dev:arm64 libsdl2-image-dev:arm64
+    libsqlite3-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64
+    libjack-dev:arm64
+  )
+fi
 if [ "${QUILLORY_EXTRA_PACKAGES:-}" != "" ]; then
   read -r -a extra <<<"$QUILLORY_EXTRA_PACKAGES"
   packages+=("${extra[@]}")

@@ -76,6 +76,12 @@ void AudioSystem::SetListenerVolume(float v) {
   if (device_ != nullptr) device_->SetMasterVolume(volume_);
 }
 
+void AudioSystem::SetSuspended(bool suspended) {
+  if (suspended == suspended_) return;
+  suspended_ = suspended;
+  if (device_ != nullptr) device_->SetSuspended(suspended);
+}
+
 void AudioSystem::NotePlayed(const AudioSource& source) {
   if (observer_) observer_(source, volume_);
 }

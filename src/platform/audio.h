@@ -24,6 +24,9 @@ class AudioDevice {
   virtual void SetVolume(int voice, float volume) = 0;
   // Volume of everything, the global listener volume (0 silences every source).
   virtual void SetMasterVolume(float volume) = 0;
+  // The game went to the background (true) or came back (false): everything audible holds still
+  // and carries on where it was; a voice the game itself paused stays paused.
+  virtual void SetSuspended(bool /*suspended*/) {}
 };
 
 class AudioSource : public ComponentOf<AudioSource> {
@@ -74,12 +77,16 @@ class AudioSystem {
   // Told of every Play with the listener volume at that moment (the headless recorder).
   void SetPlayObserver(std::function<void(const AudioSource&, float listenerVolume)> fn) { observer_ = std::move(fn); }
   void NotePlayed(const AudioSource& source);
+  // Held while the game is in the background (Engine::Suspended).
+  void SetSuspended(bool suspended);
+  bool Suspended() const { return suspended_; }
 
  private:
   AudioDevice* device_;
   std::function<void(const AudioSource&, float)> observer_;
   float volume_ = 1.0f;
   int lastVoice_ = 0;
+  bool suspended_ = false;
 };
 
 }  // namespace engine

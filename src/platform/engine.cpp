@@ -60,10 +60,58 @@ Engine::~Engine() {
 // ------------------------------------------------------------------ the frame
 
 void Engine::Tick(double unscaledSeconds) {
+  if (suspended_ && !ResumeFromBackground(unscaledSeconds)) return;
+  RunFrame(unscaledSeconds);
+  if (input_.InBackground()) {
+    // One more frame with no time passing lets what the last events handed over by flag (a word
+    // released by the lost focus, the completion check after it) reach the store before the game
+    // stops; then nothing runs until it comes back.
+    RunFrame(0);
+    Suspend();
+  }
+}
+
+bool Engine::ResumeFromBackground(double& unscaledSeconds) {
+  auto back = std::find_if(pendingInput_.begin(), pendingInput_.end(), [](const InputEvent& e) {
+    auto* l = std::get_if<LifecycleChange>(&e);
+    return l != nullptr && !IsBackground(l->phase);
+  });
+  const bool quit = std::any_of(pendingInput_.begin(), back, [](const InputEvent& e) { return std::holds_alternative<QuitRequest>(e); });
+  if (quit) quitRequested_ = true;
+  // What happened while hidden (touches, keys) was not meant for the game.
+  pendingInput_.erase(pendingInput_.begin(), back);
+  if (pendingInput_.empty()) return false;
+  suspended_ = false;
+  audio_.SetSuspended(false);
+  // However long the game was away, the frame that brings it back lasts no longer than the last one.
+  if (lastFrameSeconds_ > 0) unscaledSeconds = std::min(unscaledSeconds, lastFrameSeconds_);
+  Log::Info("the game is back in the foreground");
+  return true;
+}
+
+void Engine::Suspend() {
+  suspended_ = true;
+  audio_.SetSuspended(true);
+  if (!services_.store->Flush()) Log::Error("the game went to the background with progress that could not be saved");
+  Log::Info("the game went to the background");
+}
+
+void Engine::RunFrame(double unscaledSeconds) {
+  if (unscaledSeconds > 0) lastFrameSeconds_ = unscaledSeconds;
   clock_.BeginFrame(unscaledSeconds);
 
-  input_.BeginFrame(pendingInput_);
-  pendingInput_.clear();
+  // The pointer is sampled once a frame, so a press that follows a cancelled one waits for the
+  // next frame: the cancelled press ends where its finger last was.
+  auto cancel = std::find_if(pendingInput_.begin(), pendingInput_.end(), [](const InputEvent& e) {
+    auto* c = std::get_if<PointerCancel>(&e);
+    return c != nullptr && c->finger == 0;
+  });
+  auto later = std::find_if(cancel == pendingInput_.end() ? cancel : cancel + 1, pendingInput_.end(), [](const InputEvent& e) {
+    return std::holds_alternative<PointerDown>(e) || std::holds_alternative<PointerMove>(e);
+  });
+  std::vector<InputEvent> thisFrame(pendingInput_.begin(), later);
+  pendingInput_.erase(pendingInput_.begin(), later);
+  input_.BeginFrame(thisFrame);
   if (input_.QuitRequested()) quitRequested_ = true;
 
   // Contacts first: what a body moved through in the last frame counts before a release this
@@ -88,7 +136,7 @@ void Engine::Tick(double unscaledSeconds) {
 
   RunAnimations();
 
-  if (renderer_ != nullptr) renderer_->Render(*this);
+  if (renderer_ != nullptr && !input_.InBackground()) renderer_->Render(*this);
 
   persistent_->FlushDestroyed();
   if (active_) active_->FlushDestroyed();
@@ -155,6 +203,7 @@ void Engine::SwitchScene(int number) {
   std::erase_if(calls_, [](const DelayedCall& c) { return !c.owner.Valid(); });
   pressedUi_ = nullptr;
   dragTarget_ = nullptr;
+  fingerPresses_.clear();
   auto it = builders_.find(number);
   active_ = std::make_unique<Scene>(*this, number, it->second.first);
   active_->BeginBuild();
@@ -311,15 +360,36 @@ GameObject* Handler(GameObject* hit) {
     if (o->GetComponent<Button>() != nullptr || o->GetComponent<PointerArea>() != nullptr) return o;
   return nullptr;
 }
+
+// Lets go of a pressed button; a release still over it (and not a cancel) clicks it.
+void ReleaseButton(GameObject& handler, Vec2 at, bool cancelled) {
+  auto* button = handler.GetComponent<Button>();
+  if (button == nullptr) return;
+  const bool wasPressed = button->Pressed();
+  button->SetPressed(false);
+  const UIRect* rect = handler.GetComponent<UIRect>();
+  if (!cancelled && wasPressed && button->interactable && handler.ActiveInHierarchy() && rect != nullptr &&
+      rect->ScreenBox().Contains(at)) {
+    // Copy: an operation may rebind or destroy the button.
+    const auto bindings = button->onClick;
+    for (const auto& b : bindings) b.Fire();
+  }
+}
 }  // namespace
+
+GameObject* Engine::UiUnder(Vec2 p, GameObject** hit) const {
+  GameObject* top = nullptr;
+  for (size_t i = canvases_.size(); i-- > 0 && top == nullptr;) top = HitTest(canvases_[i]->Owner(), p);
+  if (hit != nullptr) *hit = top;
+  return Handler(top);
+}
 
 void Engine::DispatchPointer() {
   for (const auto& t : input_.PointerTransitions()) {
     if (t.button != 0) continue;
     if (t.down) {
       GameObject* hit = nullptr;
-      for (size_t i = canvases_.size(); i-- > 0 && hit == nullptr;) hit = HitTest(canvases_[i]->Owner(), t.position);
-      GameObject* handler = Handler(hit);
+      GameObject* handler = UiUnder(t.position, &hit);
       pressedUi_ = handler;
       dragTarget_ = nullptr;
       if (handler != nullptr) {
@@ -335,6 +405,9 @@ void Engine::DispatchPointer() {
         }
       }
     } else {
+      // A release, or a cancel: the press is taken away, so an area's press ends as a focus change
+      // ends it and a button lets go without a click; a release that may still come belongs to
+      // no press.
       GameObject* handler = pressedUi_.Get();
       pressedUi_ = nullptr;
       dragTarget_ = nullptr;
@@ -342,23 +415,37 @@ void Engine::DispatchPointer() {
       if (auto* area = handler->GetComponent<PointerArea>()) {
         for (const auto& b : area->onUp) b.Fire();
       }
-      if (auto* button = handler->GetComponent<Button>()) {
-        const bool wasPressed = button->Pressed();
-        button->SetPressed(false);
-        const UIRect* rect = handler->GetComponent<UIRect>();
-        if (wasPressed && button->interactable && handler->ActiveInHierarchy() && rect != nullptr &&
-            rect->ScreenBox().Contains(t.position)) {
-          // Copy: an operation may rebind or destroy the button.
-          const auto bindings = button->onClick;
-          for (const auto& b : bindings) b.Fire();
-        }
-      }
+      ReleaseButton(*handler, t.position, t.cancel);
     }
   }
+  DispatchOtherFingers();
   if (GameObject* drag = dragTarget_.Get(); drag != nullptr && input_.GetMouseButton(0) && drag->ActiveInHierarchy()) {
     for (size_t i = 0; i < drag->Components().size(); ++i)
       if (auto* b = dynamic_cast<Behaviour*>(drag->Components()[i].get()); b != nullptr && b->IsActiveAndEnabled())
         b->OnMouseDrag();
+  }
+}
+
+void Engine::DispatchOtherFingers() {
+  for (const auto& t : input_.OtherFingers()) {
+    if (t.down) {
+      // While the pointer drags across an area (the wheel) another finger changes nothing.
+      const GameObject* primary = pressedUi_.Get();
+      if (primary != nullptr && primary->GetComponent<PointerArea>() != nullptr) continue;
+      GameObject* handler = UiUnder(t.position, nullptr);
+      if (handler == nullptr || handler->GetComponent<PointerArea>() != nullptr) continue;
+      auto* button = handler->GetComponent<Button>();
+      if (button == nullptr) continue;
+      button->SetPressed(button->interactable);
+      std::erase_if(fingerPresses_, [&](const auto& p) { return p.first == t.finger; });
+      fingerPresses_.emplace_back(t.finger, Ref<GameObject>(handler));
+    } else {
+      auto it = std::find_if(fingerPresses_.begin(), fingerPresses_.end(), [&](const auto& p) { return p.first == t.finger; });
+      if (it == fingerPresses_.end()) continue;
+      GameObject* handler = it->second.Get();
+      fingerPresses_.erase(it);
+      if (handler != nullptr) ReleaseButton(*handler, t.position, t.cancel);
+    }
   }
 }
 

@@ -53,6 +53,9 @@ class Engine {
   void QueueInput(const InputEvent& e) { pendingInput_.push_back(e); }
   void Tick(double unscaledSeconds);
   void SetRenderer(Renderer* r) { renderer_ = r; }
+  // In the background (see AppLifecycle) no frame runs: time stands still, nothing is drawn, the
+  // sounds are held, and the store has been flushed. Tick only looks for the way back.
+  bool Suspended() const { return suspended_; }
   bool QuitRequested() const { return quitRequested_; }
   void RequestQuit() { quitRequested_ = true; }
 
@@ -137,9 +140,15 @@ class Engine {
     std::uint64_t seq;
   };
   void DispatchPointer();
+  void DispatchOtherFingers();
+  // The UI element that takes a press at p (a button or an area), and the topmost element hit.
+  GameObject* UiUnder(Vec2 p, GameObject** hit) const;
   void RunDelayedCalls();
   void RunAnimations();
   void SwitchScene(int number);
+  void RunFrame(double unscaledSeconds);
+  bool ResumeFromBackground(double& unscaledSeconds);
+  void Suspend();
 
   // First, so that it outlives every object of the scenes below.
   ObjectTablePtr objects_ = ObjectTable::Make();
@@ -167,9 +176,13 @@ class Engine {
   bool reduceMotion_ = false;
   ScreenShape screen_;
   std::optional<ScreenShape> pendingScreen_;
+  bool suspended_ = false;
+  double lastFrameSeconds_ = 0;
   // The UI element holding the current press.
   Ref<GameObject> pressedUi_;
   Ref<GameObject> dragTarget_;
+  // Buttons held by fingers other than the pointer's, by finger.
+  std::vector<std::pair<int, Ref<GameObject>>> fingerPresses_;
 };
 
 }  // namespace engine

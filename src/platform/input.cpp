@@ -1,5 +1,7 @@
 #include "platform/input.h"
 
+#include <algorithm>
+
 namespace engine {
 
 Key KeyForLetter(char c) {
@@ -15,8 +17,33 @@ void Input::BeginFrame(const std::vector<InputEvent>& events) {
   keysUp_.fill(false);
   focusChanges_.clear();
   transitions_.clear();
+  otherFingers_.clear();
   for (const auto& e : events) {
-    if (auto* d = std::get_if<PointerDown>(&e)) {
+    if (auto* l = std::get_if<LifecycleChange>(&e)) {
+      const bool background = IsBackground(l->phase);
+      if (background && !inBackground_) {
+        if (hasFocus_) {
+          focusChanges_.push_back(false);
+          hasFocus_ = false;
+        }
+        CancelPress();
+      } else if (!background && inBackground_ && !hasFocus_) {
+        focusChanges_.push_back(true);  // it took the focus away, so coming back gives it back
+        hasFocus_ = true;
+      }
+      inBackground_ = background;
+    } else if (inBackground_ && (std::holds_alternative<PointerDown>(e) || std::holds_alternative<PointerMove>(e) ||
+                                 std::holds_alternative<PointerUp>(e) || std::holds_alternative<PointerCancel>(e))) {
+      continue;  // nobody sees the game: a touch then is not meant for it
+    } else if (auto* c = std::get_if<PointerCancel>(&e)) {
+      if (c->finger == 0) CancelPress();
+      else if (std::erase(fingersDown_, c->finger) > 0) otherFingers_.push_back({false, pointer_, 0, true, c->finger});
+    } else if (auto* od = std::get_if<PointerDown>(&e); od != nullptr && od->finger != 0) {
+      if (std::find(fingersDown_.begin(), fingersDown_.end(), od->finger) == fingersDown_.end()) fingersDown_.push_back(od->finger);
+      otherFingers_.push_back({true, od->position, 0, false, od->finger});
+    } else if (auto* ou = std::get_if<PointerUp>(&e); ou != nullptr && ou->finger != 0) {
+      if (std::erase(fingersDown_, ou->finger) > 0) otherFingers_.push_back({false, ou->position, 0, false, ou->finger});
+    } else if (auto* d = std::get_if<PointerDown>(&e)) {
       pointer_ = d->position;
       if (Valid(d->button)) {
         down_[d->button] = true;
@@ -39,6 +66,7 @@ void Input::BeginFrame(const std::vector<InputEvent>& events) {
       keysHeld_[Index(ku->key)] = false;
       keysUp_[Index(ku->key)] = true;
     } else if (auto* f = std::get_if<FocusChange>(&e)) {
+      if (f->hasFocus == hasFocus_) continue;
       focusChanges_.push_back(f->hasFocus);
       hasFocus_ = f->hasFocus;
     } else if (std::holds_alternative<QuitRequest>(e)) {
@@ -46,6 +74,30 @@ void Input::BeginFrame(const std::vector<InputEvent>& events) {
     }
   }
   keysDown_[0] = keysHeld_[0] = keysUp_[0] = false;  // Key::Unknown never reads as pressed
+}
+
+const char* ToString(AppLifecycle phase) {
+  switch (phase) {
+    case AppLifecycle::WillEnterBackground: return "will enter background";
+    case AppLifecycle::DidEnterBackground: return "did enter background";
+    case AppLifecycle::WillEnterForeground: return "will enter foreground";
+    case AppLifecycle::DidEnterForeground: return "did enter foreground";
+  }
+  return "?";
+}
+
+bool IsBackground(AppLifecycle phase) {
+  return phase == AppLifecycle::WillEnterBackground || phase == AppLifecycle::DidEnterBackground;
+}
+
+void Input::CancelPress() {
+  for (int b = 0; b < 3; ++b)
+    if (held_[b]) {
+      held_[b] = false;
+      transitions_.push_back({false, pointer_, b, true});
+    }
+  for (int f : fingersDown_) otherFingers_.push_back({false, pointer_, 0, true, f});
+  fingersDown_.clear();
 }
 
 bool Input::GetButton(std::string_view name) const {

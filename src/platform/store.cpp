@@ -313,6 +313,11 @@ void KeyValueStore::DeleteAll() {
   Save();
 }
 
+bool KeyValueStore::Flush() {
+  if (HasUnsavedChanges()) Save();
+  return !HasUnsavedChanges();
+}
+
 const std::string& KeyValueStore::Path() const { return path_; }
 int KeyValueStore::WriteCount() const { return writeCount_; }
 bool KeyValueStore::SavesToFile() const { return db_ != nullptr; }

@@ -31,6 +31,10 @@ class KeyValueStore {
   bool HasKey(std::string_view key) const;
   void DeleteKey(std::string_view key);
   void DeleteAll();  // one transaction
+  // Saves whatever a refused write left in memory; true when nothing is left unsaved. Every change
+  // is written through as it is made, so this only matters after a failure (the engine calls it
+  // when the game goes to the background, where a phone may end it without a word).
+  bool Flush();
 
   const std::string& Path() const;  // the file given to Open; empty for InMemory
   int WriteCount() const;           // transactions that reached the file

@@ -95,7 +95,8 @@ class Button : public ComponentOf<Button> {
   bool pressed_ = false;
 };
 
-// Reports the pointer's press on it and the release of that press, wherever the release happens.
+// Reports the pointer's press on it and the end of that press: its release, wherever that happens,
+// or its cancellation (a cancelled touch, the game leaving for the background).
 class PointerArea : public ComponentOf<PointerArea> {
  public:
   std::vector<Binding> onDown;

@@ -156,13 +156,13 @@ void BuildPlayScene(engine::Scene& s) {
   // Beside the wheel.
   anchor.emplace(s, PlayLayout::kWheelAnchor);
   MakeRoundButton(s, play, play_names::kLikePrompt, {62, 480}, "Like", "icon_heart", &gm, "OnLikeDisLikePanel");
-  // The balance in a capsule above the plus button.
-  MakeImage(s, play, "DiamondPill", {640, 580}, {136, 52}, theme.Sprite("pill"));
-  GameObject& diamondIcon = MakeImage(s, play, "DiamondIcon", {598, 580}, {38, 38}, theme.Sprite("diamond"));
-  GameObject& count = MakeLabel(s, play, "DiamondCount", {656, 580}, {82, 44}, "0", 30, p.text, true);
+  // The balance in a capsule above the plus button, wide enough for six digits.
+  MakeImage(s, play, "DiamondPill", {610, 580}, {196, 52}, theme.Sprite("pill"));
+  GameObject& diamondIcon = MakeImage(s, play, "DiamondIcon", {538, 580}, {38, 38}, theme.Sprite("diamond"));
+  GameObject& count = MakeLabel(s, play, "DiamondCount", {632, 580}, {128, 44}, "0", 30, p.text, true);
   count.GetComponent<engine::Text>()->wrap = false;
   // Drawn over the balance while it counts up to a reward.
-  GameObject& counting = MakeLabel(s, play, "DiamondCountUp", {656, 580}, {82, 44}, "", 30, p.text, true);
+  GameObject& counting = MakeLabel(s, play, "DiamondCountUp", {632, 580}, {128, 44}, "", 30, p.text, true);
   counting.GetComponent<engine::Text>()->wrap = false;
   counting.SetActive(false);
   gm.totaldiamondstxt = count.GetComponent<engine::Text>();

@@ -207,7 +207,7 @@ void WordMotion::CoinsFly(int from, int to) {
   GameObject* start = coinsFrom.Get();
   GameObject* end = diamondIcon.Get();
   const Vec3 a = start != nullptr ? start->GetTransform().Position() : Vec3(360, 1075, 0);
-  const Vec3 b = end != nullptr ? end->GetTransform().Position() : Vec3(598, 580, 0);
+  const Vec3 b = end != nullptr ? end->GetTransform().Position() : Vec3(538, 580, 0);
   for (int k = 0; k < 6; ++k) {
     GameObject* coin = Spawn(coinTemplate, flyLayer, a + Vec3(static_cast<float>(k % 3) * 18 - 18, (k / 3) * 18.0f, 0), *this);
     if (coin == nullptr) break;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/emulated.h"
 #include "fixture.h"
 #include "platform/behaviour.h"
 #include "platform/object.h"
@@ -121,7 +122,8 @@ TEST_F(EngineTest, ASlotReusedByANewObjectDoesNotReviveAnOldHandle) {
 }
 
 TEST(RefDeathTest, DereferencingAGoneReferenceAbortsWithAMessage) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // Under the emulator the death test cannot start the test program again, so it forks only.
+  GTEST_FLAG_SET(death_test_style, testsupport::kEmulated ? "fast" : "threadsafe");
   EXPECT_DEATH(
       {
         engine::headless::HeadlessPlatform p({QUILLORY_ASSETS_DIR, enginetest::TempFolder("death"), 1, 1.0 / 60, false});

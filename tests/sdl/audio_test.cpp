@@ -114,3 +114,29 @@ TEST(MixerAudio, TheGamesSourcesReachTheMixerAndTheListenerVolumeMutesThem) {
   source->Stop();
   EXPECT_EQ(p->GetAudio().ActiveVoiceCount(), 0);
 }
+
+TEST(MixerAudio, SuspendedEverythingHoldsStillAndOnlyWhatItHeldCarriesOn) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  engine::sdl::MixerAudio audio;
+  ASSERT_TRUE(audio.Open());
+  const engine::AudioClip music = Tone("music", 0.2), click = Tone("click", 0.2);
+  audio.Play(1, music, true, 1.0f);
+  audio.Play(2, click, true, 1.0f);
+  // The mixer marks a pause with the clock's milliseconds, and in its first millisecond that reads 0
+  // (not paused): let the clock start.
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  audio.Pause(2);  // paused by the game (its pause screen)
+  ASSERT_EQ(audio.PlayingVoiceCount(), 1);
+
+  audio.SetSuspended(true);
+  EXPECT_EQ(audio.PlayingVoiceCount(), 0);
+  EXPECT_EQ(audio.ActiveVoiceCount(), 2) << "held, not stopped";
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(audio.ActiveVoiceCount(), 2);
+
+  audio.SetSuspended(false);
+  EXPECT_FALSE(audio.VoicePaused(1));
+  EXPECT_TRUE(audio.VoicePaused(2)) << "what the game paused stays paused";
+  audio.SetSuspended(false);  // a second "back" changes nothing
+  EXPECT_TRUE(audio.VoicePaused(2));
+}

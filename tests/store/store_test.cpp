@@ -274,6 +274,24 @@ TEST_F(StoreTest, ARefusedWriteIsKeptInMemoryLoggedOnceAndSavedWithTheNextChange
   EXPECT_EQ(reopened->GetInt("AudioIsMuted"), 1);
 }
 
+TEST_F(StoreTest, AFlushSavesWhatARefusedWriteHeldBackAndSaysWhetherAnythingIsLeft) {
+  auto store = KeyValueStore::Open(File());
+  EXPECT_TRUE(store->Flush()) << "nothing held back";
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  {
+    LogCapture log;
+    store->SetInt("Diamonds", 90);
+    EXPECT_FALSE(store->Flush()) << "the file still refuses";
+  }
+  ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_close(other), SQLITE_OK);
+  EXPECT_TRUE(store->Flush());
+  EXPECT_FALSE(store->HasUnsavedChanges());
+  EXPECT_EQ(KeyValueStore::Open(File())->GetInt("Diamonds"), 90);
+}
+
 // A child writes keys 1, 2, 3 ... and reports each write after it returned; it is killed at a random
 // moment. Every reported write must be in the file, and nothing beyond the one write in flight.
 TEST_F(StoreTest, EveryWriteThatReturnedSurvivesAKill) {

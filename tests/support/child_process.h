@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/emulated.h"
+
 namespace testsupport {
 
 struct ChildRun {
@@ -84,9 +86,10 @@ inline ChildRun RunInChild(const std::function<std::string()>& body) {
 }
 
 // Runs a program with these environment variables set; `captured` is collected, the other
-// stream goes to /dev/null.
-inline ChildRun RunProgram(const std::vector<std::string>& argv, Captured captured,
+// stream goes to /dev/null. In the arm64 cross build the program runs under the emulator.
+inline ChildRun RunProgram(const std::vector<std::string>& program, Captured captured,
                            const std::vector<std::pair<std::string, std::string>>& environment = {}) {
+  const std::vector<std::string> argv = ThroughEmulator(program);
   return detail::Fork([&](int out) {
     const int devnull = ::open("/dev/null", O_WRONLY);
     ::dup2(out, captured == Captured::Stdout ? 1 : 2);

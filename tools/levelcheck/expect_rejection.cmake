@@ -1,12 +1,14 @@
 # Runs levelcheck on the fixtures with their own word lists: the sound file passes, and the
 # broken files fail with a line naming each broken level and its rule.
+# EMULATOR: in a cross build, the emulator's command line with "|" between the words.
+string(REPLACE "|" ";" emulator "${EMULATOR}")
 set(args --db ${DB} --lists ${FIXTURES}/lists --kinds ${FIXTURES}/lists/answer-kinds.txt --scowl ${FIXTURES}/scowl --any-size)
-execute_process(COMMAND ${LEVELCHECK} ${args} ${FIXTURES}/sound.json
+execute_process(COMMAND ${emulator} ${LEVELCHECK} ${args} ${FIXTURES}/sound.json
   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "levelcheck rejected the sound fixture:\n${output}")
 endif()
-execute_process(COMMAND ${LEVELCHECK} ${args} ${FIXTURES}/whole-wheel.json ${FIXTURES}/shape-run.json ${FIXTURES}/grid.json
+execute_process(COMMAND ${emulator} ${LEVELCHECK} ${args} ${FIXTURES}/whole-wheel.json ${FIXTURES}/shape-run.json ${FIXTURES}/grid.json
   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
 message("${output}")
 if(result EQUAL 0)

@@ -83,6 +83,18 @@ void HeadlessPlatform::PressKey(Key key) {
 
 void HeadlessPlatform::SetFocus(bool hasFocus) { engine_->QueueInput(engine::FocusChange{hasFocus}); }
 
+void HeadlessPlatform::SendLifecycle(AppLifecycle phase) { engine_->QueueInput(LifecycleChange{phase}); }
+
+void HeadlessPlatform::EnterBackground() {
+  SendLifecycle(AppLifecycle::WillEnterBackground);
+  SendLifecycle(AppLifecycle::DidEnterBackground);
+}
+
+void HeadlessPlatform::EnterForeground() {
+  SendLifecycle(AppLifecycle::WillEnterForeground);
+  SendLifecycle(AppLifecycle::DidEnterForeground);
+}
+
 int HeadlessPlatform::CountSounds(const std::string& clip) const {
   return static_cast<int>(std::count_if(sounds_.begin(), sounds_.end(), [&](const SoundEvent& e) { return e.clip == clip; }));
 }

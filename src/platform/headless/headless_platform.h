@@ -95,6 +95,11 @@ class HeadlessPlatform {
   engine::GestureDriver Gestures();
   void PressKey(Key key);  // down in the next frame, up in the one after; runs both
   void SetFocus(bool hasFocus);
+  // The phone's lifecycle, delivered at the start of the next frame: one event, or the pair a
+  // phone sends when the game leaves (will and did enter background) or comes back.
+  void SendLifecycle(AppLifecycle phase);
+  void EnterBackground();
+  void EnterForeground();
 
   // Recorders.
   const std::vector<SoundEvent>& Sounds() const { return sounds_; }

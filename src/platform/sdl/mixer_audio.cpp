@@ -165,11 +165,36 @@ void MixerAudio::SetMasterVolume(float volume) {
   for (auto& [voice, v] : voices_) ApplyVolume(v);
 }
 
+void MixerAudio::SetSuspended(bool suspended) {
+  if (suspended == suspended_) return;
+  suspended_ = suspended;
+  if (!open_) return;
+  if (suspended) {
+    heldChannels_.clear();
+    for (auto& [voice, v] : voices_)
+      if (v.channel >= 0 && Mix_Playing(v.channel) && !Mix_Paused(v.channel)) {
+        Mix_Pause(v.channel);
+        heldChannels_.push_back(v.channel);
+      }
+  } else {
+    for (int ch : heldChannels_) Mix_Resume(ch);
+    heldChannels_.clear();
+  }
+}
+
 int MixerAudio::ActiveVoiceCount() const {
   if (!open_) return 0;
   int n = 0;
   for (auto& [voice, v] : voices_)
     if (v.channel >= 0 && (Mix_Playing(v.channel) || Mix_Paused(v.channel))) ++n;
+  return n;
+}
+
+int MixerAudio::PlayingVoiceCount() const {
+  if (!open_) return 0;
+  int n = 0;
+  for (auto& [voice, v] : voices_)
+    if (v.channel >= 0 && Mix_Playing(v.channel) && !Mix_Paused(v.channel)) ++n;
   return n;
 }
 

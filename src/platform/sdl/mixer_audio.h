@@ -29,10 +29,13 @@ class MixerAudio : public AudioDevice {
   void Stop(int voice) override;
   void SetVolume(int voice, float volume) override;
   void SetMasterVolume(float volume) override;
+  void SetSuspended(bool suspended) override;
 
   float MasterVolume() const { return master_; }
   // Voices the mixer is playing or holding paused right now.
   int ActiveVoiceCount() const;
+  // Of those, the ones being heard (not paused).
+  int PlayingVoiceCount() const;
   // The mixer's volume (0..128) of a voice's channel; -1 when the voice has none.
   int ChannelVolume(int voice) const;
   bool VoicePaused(int voice) const;
@@ -61,6 +64,8 @@ class MixerAudio : public AudioDevice {
   float master_ = 1;
   std::map<const AudioClip*, std::unique_ptr<Converted>> chunks_;
   std::map<int, VoiceState> voices_;
+  bool suspended_ = false;
+  std::vector<int> heldChannels_;  // paused by the suspension, resumed when the game comes back
 };
 
 }  // namespace engine::sdl

@@ -226,6 +226,89 @@ void SdlPlatform::HandlePointer(int kind, Vec2 p) {
   }
 }
 
+void SdlPlatform::HandleTouch(const SDL_TouchFingerEvent& f, Uint32 type) {
+  // Positions come normalised to the window; in the window they are letterboxed like the picture.
+  int ww = SdlRenderer::kWidth, wh = SdlRenderer::kHeight;
+  if (window_ != nullptr) SDL_GetWindowSize(window_, &ww, &wh);
+  const Vec2 p = WindowToLogical(f.x * static_cast<float>(ww), f.y * static_cast<float>(wh));
+  if (type == SDL_FINGERDOWN) {
+    // The pointer's finger down again: its lift never came, so that press was taken away.
+    if (finger_ == f.fingerId) CancelTouches(true);
+    if (!finger_) {
+      finger_ = f.fingerId;
+      HandlePointer(kDown, p);
+      return;
+    }
+    // Another finger: it never moves the pointer, so the word is not restarted and the marker
+    // does not jump; it may still tap a button. An advert on screen takes no second finger.
+    if (pointerInAdvert_ || adverts_->Modal()) return;
+    const int n = nextFinger_++;
+    otherFingers_[f.fingerId] = n;
+    engine_->QueueInput(engine::PointerDown{p, 0, n});
+  } else if (type == SDL_FINGERMOTION) {
+    if (finger_ == f.fingerId) HandlePointer(kMove, p);
+  } else {
+    if (finger_ == f.fingerId) {
+      finger_.reset();
+      HandlePointer(kUp, p);
+      return;
+    }
+    auto it = otherFingers_.find(f.fingerId);
+    if (it == otherFingers_.end()) return;  // a finger whose press was already ended
+    engine_->QueueInput(engine::PointerUp{p, 0, it->second});
+    otherFingers_.erase(it);
+  }
+}
+
+void SdlPlatform::CancelTouches(bool tellEngine) {
+  if (finger_ && tellEngine) {
+    if (pointerInAdvert_) pointerInAdvert_ = false;  // the advert's button is not pressed by it
+    else engine_->QueueInput(engine::PointerCancel{});
+  }
+  if (tellEngine)
+    for (const auto& [id, n] : otherFingers_) engine_->QueueInput(engine::PointerCancel{n});
+  finger_.reset();
+  otherFingers_.clear();
+}
+
+void SdlPlatform::SendLifecycle(AppLifecycle phase) {
+  engine_->QueueInput(LifecycleChange{phase});
+  if (IsBackground(phase)) CancelTouches(false);
+}
+
+void SdlPlatform::HandleWindowEvent(const SDL_WindowEvent& w) {
+  switch (w.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED: engine_->QueueInput(FocusChange{true}); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      // A touch the game can no longer follow ends as the focus change ends it.
+      engine_->QueueInput(FocusChange{false});
+      CancelTouches(true);
+      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      UpdatePixelScale();
+      // Another shape: the next scene is laid out for it.
+      if (const ScreenShape shape = ShapeOfOutput(); !(shape == engine_->Screen())) engine_->RequestScreen(shape);
+      break;
+    // On the desktop a minimised (or hidden) window is the game in the background.
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+      if (minimised_) break;
+      minimised_ = true;
+      SendLifecycle(AppLifecycle::WillEnterBackground);
+      SendLifecycle(AppLifecycle::DidEnterBackground);
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      if (!minimised_) break;
+      minimised_ = false;
+      SendLifecycle(AppLifecycle::WillEnterForeground);
+      SendLifecycle(AppLifecycle::DidEnterForeground);
+      break;
+    default: break;
+  }
+}
+
 void SdlPlatform::PumpEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e) != 0) {
@@ -249,17 +332,7 @@ void SdlPlatform::PumpEvents() {
         break;
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
-      case SDL_FINGERUP: {
-        // The first finger down is the pointer; others are ignored until it lifts.
-        if (e.type == SDL_FINGERDOWN && finger_ == -1) finger_ = e.tfinger.fingerId;
-        if (e.tfinger.fingerId != finger_) break;
-        int ww = SdlRenderer::kWidth, wh = SdlRenderer::kHeight;
-        if (window_ != nullptr) SDL_GetWindowSize(window_, &ww, &wh);
-        const Vec2 p = WindowToLogical(e.tfinger.x * ww, e.tfinger.y * wh);
-        HandlePointer(e.type == SDL_FINGERDOWN ? kDown : e.type == SDL_FINGERUP ? kUp : kMove, p);
-        if (e.type == SDL_FINGERUP) finger_ = -1;
-        break;
-      }
+      case SDL_FINGERUP: HandleTouch(e.tfinger, e.type); break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
         if (e.key.repeat != 0) break;
@@ -269,17 +342,12 @@ void SdlPlatform::PumpEvents() {
         else engine_->QueueInput(KeyUp{k});
         break;
       }
-      case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine_->QueueInput(FocusChange{true});
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine_->QueueInput(FocusChange{false});
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-          UpdatePixelScale();
-          // Another shape: the next scene is laid out for it.
-          if (const ScreenShape shape = ShapeOfOutput(); !(shape == engine_->Screen())) engine_->RequestScreen(shape);
-        }
-        break;
-      case SDL_APP_WILLENTERBACKGROUND: engine_->QueueInput(FocusChange{false}); break;
-      case SDL_APP_DIDENTERFOREGROUND: engine_->QueueInput(FocusChange{true}); break;
+      case SDL_WINDOWEVENT: HandleWindowEvent(e.window); break;
+      case SDL_APP_WILLENTERBACKGROUND: SendLifecycle(AppLifecycle::WillEnterBackground); break;
+      case SDL_APP_DIDENTERBACKGROUND: SendLifecycle(AppLifecycle::DidEnterBackground); break;
+      case SDL_APP_WILLENTERFOREGROUND: SendLifecycle(AppLifecycle::WillEnterForeground); break;
+      case SDL_APP_DIDENTERFOREGROUND: SendLifecycle(AppLifecycle::DidEnterForeground); break;
+      case SDL_APP_TERMINATING: engine_->QueueInput(QuitRequest{}); break;
       default: break;
     }
   }
@@ -287,8 +355,11 @@ void SdlPlatform::PumpEvents() {
 
 void SdlPlatform::Frame(double seconds) {
   FollowScreen();
-  shell_->Update(seconds);
-  adverts_->Update(seconds);
+  // The notices and the advert stand-in are part of the game's picture: they wait with it while
+  // the game is in the background.
+  const double shown = engine_->Suspended() ? 0.0 : seconds;
+  shell_->Update(shown);
+  adverts_->Update(shown);
   if (renderer_) renderer_->SetShake(shell_->ShakeOffset());
   engine_->Tick(seconds);
   if (renderer_ && !pendingScreenshot_.empty()) {

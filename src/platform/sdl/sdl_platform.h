@@ -7,7 +7,9 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/engine.h"
@@ -73,7 +75,7 @@ class SdlPlatform {
   // The colour of the last frame at a logical pixel (origin bottom-left); offscreen only.
   Color PixelAt(Vec2 logical);
 
-  SDL_Window* Window() const { return window_; }  // none offscreen
+  SDL_Window* Window() const { return window_; }  // null offscreen
   SdlRenderer& GetRenderer() { return *renderer_; }
   SdlShell& GetShell() { return *shell_; }
   StandInAdverts& GetAdverts() { return *adverts_; }
@@ -87,6 +89,12 @@ class SdlPlatform {
   void PumpEvents();
   void Frame(double seconds);
   void HandlePointer(int kind, Vec2 logical);
+  void HandleTouch(const SDL_TouchFingerEvent& finger, Uint32 type);
+  void HandleWindowEvent(const SDL_WindowEvent& window);
+  void SendLifecycle(AppLifecycle phase);
+  // Ends every touch in progress: with `tellEngine`, as cancelled presses; without, the engine
+  // has ended them itself (the game went to the background). Their later lifts are ignored.
+  void CancelTouches(bool tellEngine);
   Vec2 WindowToLogical(float wx, float wy) const;
   void UpdatePixelScale();
   void SetUpScreen();
@@ -101,7 +109,10 @@ class SdlPlatform {
   SDL_Renderer* sdlRenderer_ = nullptr;
   SDL_Surface* surface_ = nullptr;
   bool pointerInAdvert_ = false;
-  SDL_FingerID finger_ = -1;
+  std::optional<SDL_FingerID> finger_;        // the finger that is the pointer
+  std::map<SDL_FingerID, int> otherFingers_;  // the others on the screen, numbered for the engine
+  int nextFinger_ = 1;
+  bool minimised_ = false;
   std::string pendingScreenshot_;
   ScreenShape drawnScreen_;
   bool logicalSet_ = false;

@@ -1,0 +1,239 @@
+// Every caption of every scene and panel, set in the game's real font at its own size, must fit
+// its label and the button or card it sits on. The renderer would shrink or squeeze a label that
+// does not fit, so an overflow shows as text smaller than its neighbours, never as a crash: this
+// test is what catches it.
+#include <gtest/gtest.h>
+
+#include <SDL_ttf.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/ui.h"
+#include "playscreen/game_manager.h"
+#include "playscreen/level_check.h"
+#include "playscreen/levels_handler.h"
+#include "scenes/game_scenes.h"
+#include "scenes/level_file.h"
+#include "wordplay/char_object.h"
+#include "sdl_fixture.h"
+
+using engine::GameObject;
+
+namespace {
+
+// Screen shapes the captions are checked at (logical size; the design is 720 x 1280).
+struct ScreenShape {
+  int width, height;
+};
+
+// The fonts the renderer uses, opened at a pixel size.
+class Fonts {
+ public:
+  ~Fonts() {
+    for (auto& [key, font] : fonts_)
+      if (font != nullptr) TTF_CloseFont(font);
+  }
+  TTF_Font* At(int px, bool bold) {
+    auto& f = fonts_[{px, bold}];
+    if (f == nullptr) {
+      const std::string path = std::string(QUILLORY_ASSETS_DIR) + (bold ? "/fonts/DejaVuSans-Bold.ttf" : "/fonts/DejaVuSans.ttf");
+      f = TTF_OpenFont(path.c_str(), px);
+    }
+    return f;
+  }
+
+ private:
+  std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+};
+
+// The label as the renderer sets it: a tab is a wide space, other control characters are dropped.
+std::string Shown(const std::string& text) {
+  std::string out;
+  for (char ch : text) {
+    if (ch == '\t') out += "   ";
+    else if (ch == '\n' || static_cast<unsigned char>(ch) >= 0x20) out += ch;
+  }
+  return out;
+}
+
+std::string PathOf(const GameObject& o) {
+  std::string path = o.Name();
+  for (const GameObject* p = o.Parent(); p != nullptr; p = p->Parent()) path = p->Name() + "/" + path;
+  return path;
+}
+
+// What the caption sits on: the nearest button, card or badge above it (a button, or an image with
+// a rectangle).
+const GameObject* Container(const GameObject& label) {
+  for (const GameObject* p = label.Parent(); p != nullptr; p = p->Parent())
+    if (p->GetComponent<engine::UIRect>() != nullptr &&
+        (p->GetComponent<engine::Button>() != nullptr || p->GetComponent<engine::Image>() != nullptr))
+      return p;
+  return nullptr;
+}
+
+class TextFit : public ::testing::TestWithParam<ScreenShape> {
+ protected:
+  // Checks one label; a line per problem goes to `problems`.
+  void Check(const GameObject& o, const engine::Text& t, std::vector<std::string>& problems) {
+    ASSERT_NE(fonts_, nullptr);
+    const auto* rect = o.GetComponent<engine::UIRect>();
+    if (rect == nullptr || t.text.empty()) return;  // world-space letters, empty labels
+    const std::string text = Shown(t.text);
+    if (text.empty()) return;
+    const auto box = rect->ScreenBox();
+    const float scale = rect->size.x != 0 ? box.size.x / rect->size.x : 1;
+    const int px = std::max(4, static_cast<int>(std::lround(t.fontSize * scale)));
+    TTF_Font* font = fonts_->At(px, t.bold);
+    ASSERT_NE(font, nullptr) << TTF_GetError();
+    int w = 0, h = 0;
+    if (t.wrap) {
+      const Uint32 wrap = static_cast<Uint32>(std::max(1.0f, box.size.x));
+      SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, wrap);
+      ASSERT_NE(s, nullptr) << TTF_GetError();
+      w = s->w;
+      h = s->h;
+      SDL_FreeSurface(s);
+      // A word longer than the line is broken inside it: that is an overflow too.
+      std::istringstream words(text);
+      for (std::string word; words >> word;) {
+        int ww = 0, wh = 0;
+        TTF_SizeUTF8(font, word.c_str(), &ww, &wh);
+        w = std::max(w, ww);
+      }
+    } else {
+      ASSERT_EQ(TTF_SizeUTF8(font, text.c_str(), &w, &h), 0) << TTF_GetError();
+    }
+    std::ostringstream where;
+    where << PathOf(o) << " \"" << t.text << "\" (" << px << " px, " << w << " x " << h << ")";
+    // The renderer's own measure of fitting: the width within the box, the line box's padding
+    // allowed above and below.
+    if (w > box.size.x + 2 || h > box.size.y + px * 0.35f)
+      problems.push_back(where.str() + " overflows its label of " + std::to_string(static_cast<int>(box.size.x)) + " x " +
+                         std::to_string(static_cast<int>(box.size.y)));
+    const GameObject* on = Container(o);
+    if (on == nullptr) return;
+    const auto outer = on->GetComponent<engine::UIRect>()->ScreenBox();
+    float left = box.min.x + (box.size.x - static_cast<float>(w)) / 2;
+    if (t.align == engine::TextAlign::Left) left = box.min.x;
+    if (t.align == engine::TextAlign::Right) left = box.min.x + box.size.x - static_cast<float>(w);
+    const float right = left + static_cast<float>(w);
+    if (left < outer.min.x - 2 || right > outer.min.x + outer.size.x + 2)
+      problems.push_back(where.str() + " runs past the edge of " + PathOf(*on));
+  }
+
+  // A label the game fills in while it runs, at its longest.
+  void CheckFilled(engine::Text* t, const std::string& longest, std::vector<std::string>& problems) {
+    ASSERT_NE(t, nullptr) << "no label for \"" << longest << "\"";
+    const std::string was = t->text;
+    t->text = longest;
+    Check(t->Owner(), *t, problems);
+    t->text = was;
+  }
+
+  // The most letters of any wheel, and the most levels of any category.
+  static std::pair<size_t, int> Longest(engine::Engine& e) {
+    size_t letters = 0;
+    int levels = 0;
+    for (const char* category : {"beginner", "intermediate", "advanced"}) {
+      auto bytes = e.Files().ReadAsset(std::string("levels/") + category + ".json");
+      if (!bytes) continue;
+      const auto file = content::ParseLevelFile(std::string(bytes->begin(), bytes->end()), category);
+      for (const auto& l : file.levels) {
+        letters = std::max(letters, l.letters.size());
+        levels = std::max(levels, l.number);
+      }
+    }
+    return {letters, levels};
+  }
+
+  // An object by its path of names from a root, shown or not.
+  static GameObject* AtPath(engine::Engine& e, const std::vector<std::string>& names) {
+    GameObject* at = nullptr;
+    for (const auto& root : e.ActiveScene()->Roots())
+      if (root->Name() == names.front()) at = root.get();
+    for (size_t i = 1; at != nullptr && i < names.size(); ++i) {
+      GameObject* next = nullptr;
+      for (const auto& c : at->Children())
+        if (c->Name() == names[i]) next = c.get();
+      at = next;
+    }
+    return at;
+  }
+  static engine::Text* LabelAt(engine::Engine& e, const std::vector<std::string>& names) {
+    GameObject* o = AtPath(e, names);
+    return o != nullptr ? o->GetComponent<engine::Text>() : nullptr;
+  }
+
+  void CheckTree(const GameObject& o, std::vector<std::string>& problems) {
+    if (const auto* t = o.GetComponent<engine::Text>()) Check(o, *t, problems);
+    for (const auto& c : o.Children()) CheckTree(*c, problems);
+  }
+
+  Fonts* fonts_ = nullptr;  // open while the platform (and so the font library) runs
+};
+
+TEST_P(TextFit, EveryCaptionOfEveryScreenFitsItsLabelAndWhatItSitsOn) {
+  const ScreenShape shape = GetParam();
+  ASSERT_EQ(shape.width, 720) << "the scenes are laid out for 720 x 1280 only so far";
+  auto p = sdltest::Offscreen("text-fit");
+  ASSERT_TRUE(p->Ok()) << p->Error();
+  ASSERT_NE(TTF_WasInit(), 0);
+  Fonts fonts;
+  fonts_ = &fonts;
+  scenes::RegisterGameScenes(p->GetEngine());
+  int labels = 0;
+  std::vector<std::string> problems;
+  for (int scene : {scenes::kSplashScene, scenes::kMenuScene, scenes::kPlayScene}) {
+    p->GetEngine().LoadSceneNow(scene);
+    p->Step();
+    // Every object, shown or not: the panels, the menu's lists and every level of the play scene.
+    for (const auto& root : p->GetEngine().ActiveScene()->Roots()) {
+      std::function<void(const GameObject&)> count = [&](const GameObject& o) {
+        labels += o.GetComponent<engine::Text>() != nullptr ? 1 : 0;
+        for (const auto& c : o.Children()) count(*c);
+      };
+      count(*root);
+      CheckTree(*root, problems);
+    }
+  }
+  EXPECT_GT(labels, 50) << "the walk found the scenes' labels";
+
+  // What the play screen fills in as it goes, at its longest: the widest word a wheel can spell
+  // (W is the font's widest capital), the last level's number and completion caption, a balance of
+  // six digits, the error message.
+  auto sel = std::make_shared<LevelsHandler::Selection>();
+  sel->isbeginner = true;
+  LevelsHandler::instance = sel;
+  LevelsHandler::beginnerlvl = 1;
+  p->GetEngine().LoadSceneNow(scenes::kPlayScene);
+  p->Step(2);
+  const auto [letters, levels] = Longest(p->GetEngine());
+  ASSERT_GE(letters, 3u);
+  CharObject* word = CharObject::instance.Get();
+  GameManager* gm = GameManager::instance.Get();
+  ASSERT_TRUE(word != nullptr && gm != nullptr && word->spelledword.Get() != nullptr);
+  CheckFilled(word->spelledword->GetComponentInChildren<engine::Text>(), std::string(letters, 'W'), problems);
+  CheckFilled(word->DebugText.Get(), CharObject::kNotCorrectMessage, problems);
+  CheckFilled(gm->cmplvltxt.Get(), GameManager::CompletionCaption(levels), problems);
+  CheckFilled(gm->totaldiamondstxt.Get(), "999999", problems);
+  CheckFilled(LabelAt(p->GetEngine(), {"Canvas", "GamePlayPanel", "DiamondCountUp"}), "999999", problems);
+  CheckFilled(LabelAt(p->GetEngine(), {"Canvas", "GamePlayPanel", "BonusWordsButton", "Badge", "Count"}), "99", problems);
+  GameObject* check = p->GetEngine().Find("LevelCheck");
+  ASSERT_NE(check, nullptr);
+  CheckFilled(check->GetComponent<LevelCheck>()->leveltitletxt.Get(), std::to_string(levels), problems);
+  std::string all;
+  for (const auto& line : problems) all += "\n  " + line;
+  EXPECT_TRUE(problems.empty()) << problems.size() << " captions do not fit:" << all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, TextFit, ::testing::Values(ScreenShape{720, 1280}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
+
+}  // namespace
