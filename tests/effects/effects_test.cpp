@@ -158,10 +158,10 @@ TEST_F(EffectsTest, TheGlowFadesInQuicklyThenPulsesSlowlyAndTurnsWithScaledTime)
   EXPECT_NEAR(turns[2] - turns[1], 150, 2);
   // About -45 degrees a second about z; paused time holds both the turn and the fade.
   const engine::Quat before = glow->GetTransform().LocalRotation();
-  const float alpha = glow->img->color.a;
+  const float alpha = glow->img->color->a;
   Engine().Time().SetTimeScale(0);
   platform->Step(60);
-  EXPECT_EQ(glow->img->color.a, alpha);
+  EXPECT_EQ(glow->img->color->a, alpha);
   EXPECT_EQ(glow->GetTransform().LocalRotation(), before);
   Engine().Time().SetTimeScale(1);
   platform->Step(60);
