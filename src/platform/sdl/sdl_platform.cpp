@@ -226,9 +226,31 @@ void SdlPlatform::HandlePointer(int kind, Vec2 p) {
   }
 }
 
-void SdlPlatform::PumpEvents() {
+namespace {
+// Presses, releases, keys and the window coming back are answered on the next frame at once;
+// other input (pointer motion) waits for the frame's time.
+bool WakesAtOnce(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: return true;
+    case SDL_WINDOWEVENT:
+      return e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+             e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED;
+    default: return false;
+  }
+}
+}  // namespace
+
+bool SdlPlatform::PumpEvents() {
+  bool wake = false;
   SDL_Event e;
   while (SDL_PollEvent(&e) != 0) {
+    wake = wake || WakesAtOnce(e);
     switch (e.type) {
       case SDL_QUIT: engine_->QueueInput(QuitRequest{}); break;
       case SDL_MOUSEBUTTONDOWN:
@@ -277,12 +299,17 @@ void SdlPlatform::PumpEvents() {
           // Another shape: the next scene is laid out for it.
           if (const ScreenShape shape = ShapeOfOutput(); !(shape == engine_->Screen())) engine_->RequestScreen(shape);
         }
+        // A new size or a window shown again: its picture must be drawn anew.
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED)
+          engine_->MarkFrame();
         break;
       case SDL_APP_WILLENTERBACKGROUND: engine_->QueueInput(FocusChange{false}); break;
       case SDL_APP_DIDENTERFOREGROUND: engine_->QueueInput(FocusChange{true}); break;
       default: break;
     }
   }
+  return wake;
 }
 
 void SdlPlatform::Frame(double seconds) {
@@ -301,25 +328,56 @@ void SdlPlatform::Frame(double seconds) {
   }
 }
 
+double SdlPlatform::FrameRate() const {
+  SDL_DisplayMode mode{};
+  const int display = window_ != nullptr ? SDL_GetWindowDisplayIndex(window_) : 0;
+  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate >= 24 &&
+      mode.refresh_rate <= 360)
+    return mode.refresh_rate;
+  return 60.0;
+}
+
+bool SdlPlatform::WindowHidden() const {
+  return window_ != nullptr && (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
+}
+
 void SdlPlatform::Run() {
   if (!ok_) return;
-  Uint64 last = SDL_GetPerformanceCounter();
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-  SDL_RendererInfo info{};
-  SDL_GetRendererInfo(sdlRenderer_, &info);
-  const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  auto seconds = [freq] { return static_cast<double>(SDL_GetPerformanceCounter()) / freq; };
+  const Engine::DrawPolicy policy = engine_->GetDrawPolicy();
+  engine_->MarkFrame();
+  // Paced by the clock, not by the present: a renderer may claim vsync and not wait for it.
+  double period = 1.0 / FrameRate();
+  double last = seconds(), due = last;
+  bool hidden = false;
   while (!engine_->QuitRequested()) {
     PumpEvents();
-    const Uint64 now = SDL_GetPerformanceCounter();
+    const bool nowHidden = WindowHidden();
+    if (hidden && !nowHidden) {
+      engine_->MarkFrame();  // back on screen: draw it anew
+      period = 1.0 / FrameRate();  // perhaps on another display
+    }
+    hidden = nowHidden;
+    engine_->SetDrawPolicy(hidden ? Engine::DrawPolicy::None : Engine::DrawPolicy::MarkedFrames);
+    const double now = seconds();
     // A long stall (a dragged window, a breakpoint) counts as one slow frame, not a jump.
-    const double dt = std::clamp(static_cast<double>(now - last) / freq, 0.0, 0.1);
+    const double dt = std::clamp(now - last, 0.0, 0.1);
     last = now;
     Frame(dt);
-    if (!vsync) {
-      const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
-      if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
+    due += period;
+    if (seconds() > due + period) due = seconds();  // fell behind: count the frames from now
+    // Sleep until the next frame's time; a press or a key starts that frame at once.
+    for (;;) {
+      const int ms = static_cast<int>((due - seconds()) * 1000.0);
+      if (ms <= 0) break;
+      if (SDL_WaitEventTimeout(nullptr, ms) == 1 && PumpEvents()) {
+        due = seconds();
+        break;
+      }
     }
   }
+  engine_->SetDrawPolicy(policy);
 }
 
 void SdlPlatform::Step(int frames) {
@@ -358,6 +416,7 @@ bool SdlPlatform::SaveScreenshot(const std::string& path) {
   if (surface_ == nullptr) {
     pendingScreenshot_ = path;
     renderer_->RequestCapture();
+    engine_->MarkFrame();
     Step();
     return pendingScreenshot_.empty();
   }
