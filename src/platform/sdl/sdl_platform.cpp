@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 
 #include "platform/log.h"
@@ -369,7 +370,7 @@ void SdlPlatform::Run() {
     if (seconds() > due + period) due = seconds();  // fell behind: count the frames from now
     // Sleep until the next frame's time; a press or a key starts that frame at once.
     for (;;) {
-      const int ms = static_cast<int>((due - seconds()) * 1000.0);
+      const int ms = static_cast<int>(std::ceil((due - seconds()) * 1000.0));
       if (ms <= 0) break;
       if (SDL_WaitEventTimeout(nullptr, ms) == 1 && PumpEvents()) {
         due = seconds();

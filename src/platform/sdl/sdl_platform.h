@@ -79,6 +79,7 @@ class SdlPlatform {
 
   SDL_Window* Window() const { return window_; }  // none offscreen
   SdlRenderer& GetRenderer() { return *renderer_; }
+  SDL_Window* Window() const { return window_; }  // null offscreen
   SdlShell& GetShell() { return *shell_; }
   StandInAdverts& GetAdverts() { return *adverts_; }
   MixerAudio& GetAudio() { return *audio_; }
