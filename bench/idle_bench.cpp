@@ -23,6 +23,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -70,23 +71,46 @@ double CpuSeconds(pid_t pid) {
   return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+// The line the program's interactive loop logs when it starts.
+constexpr const char* kLoopStarted = "the loop runs at";
+
+// A child program whose stdout and stderr are read by a thread of this one.
 struct Child {
   pid_t pid = -1;
-  int out = -1;  // the child's stdout
+  int out = -1;
+  std::thread reader;
+  std::mutex mutex;
+  std::string text;
+  bool done = false;
+
+  std::string Text() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return text;
+  }
+  // Waits until the output holds `line` (true) or the child ends or the time is up (false).
+  bool WaitFor(const std::string& line, double seconds) {
+    for (const double end = Now() + seconds; Now() < end;) {
+      {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (text.find(line) != std::string::npos) return true;
+        if (done) return false;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
 };
 
-// Starts a program with the drivers that need no display or sound card; stderr is dropped.
-Child Start(const std::vector<std::string>& args) {
-  Child c;
+// Starts a program with the drivers that need no display or sound card.
+void Start(Child& c, const std::vector<std::string>& args) {
   int fds[2];
-  if (pipe(fds) != 0) return c;
+  if (pipe(fds) != 0) return;
   c.pid = fork();
   if (c.pid == 0) {
     dup2(fds[1], 1);
+    dup2(fds[1], 2);
     close(fds[0]);
     close(fds[1]);
-    const int devnull = ::open("/dev/null", O_WRONLY);
-    if (devnull >= 0) dup2(devnull, 2);
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     std::vector<char*> argv;
@@ -97,30 +121,38 @@ Child Start(const std::vector<std::string>& args) {
   }
   close(fds[1]);
   c.out = fds[0];
-  return c;
+  c.reader = std::thread([&c] {
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(c.out, buf, sizeof buf)) > 0) {
+      std::lock_guard<std::mutex> lock(c.mutex);
+      c.text.append(buf, static_cast<std::size_t>(n));
+    }
+    std::lock_guard<std::mutex> lock(c.mutex);
+    c.done = true;
+  });
 }
 
-// Ends the child (SIGTERM reaches SDL as a quit request) and returns what it printed.
-std::string Stop(Child& c) {
-  std::string out;
-  if (c.pid <= 0) return out;
-  kill(c.pid, SIGTERM);
-  char buf[4096];
-  ssize_t n;
-  while ((n = read(c.out, buf, sizeof buf)) > 0) out.append(buf, static_cast<std::size_t>(n));
-  close(c.out);
+// Waits for the child to end by itself, or ends it (SIGTERM reaches SDL as a quit request).
+void Stop(Child& c, bool terminate = true) {
+  if (c.pid <= 0) return;
+  if (terminate) kill(c.pid, SIGTERM);
   int status = 0;
-  for (int i = 0; i < 50 && waitpid(c.pid, &status, WNOHANG) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  for (int i = 0; i < 100 && waitpid(c.pid, &status, WNOHANG) == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
   if (waitpid(c.pid, &status, WNOHANG) == 0) {
     kill(c.pid, SIGKILL);
     waitpid(c.pid, &status, 0);
   }
+  if (c.reader.joinable()) c.reader.join();
+  close(c.out);
   c.pid = -1;
-  return out;
 }
 
-// Lets the child settle, then returns its CPU seconds per wall second over the measured span.
-double CpuShare(const Child& c) {
+// Once the child's interactive loop runs, lets it settle, then returns its CPU seconds per wall
+// second over the measured span (negative when it never got there or went away).
+double CpuShare(Child& c) {
+  if (!c.WaitFor(kLoopStarted, 120)) return -1;
   std::this_thread::sleep_for(std::chrono::duration<double>(kWarmSeconds));
   const double cpu0 = CpuSeconds(c.pid), t0 = Now();
   std::this_thread::sleep_for(std::chrono::duration<double>(kMeasureSeconds));
@@ -137,7 +169,8 @@ void RestOn(benchmark::State& state, const std::string& key, const std::vector<s
     std::vector<std::string> args{QUILLORY_GAME_BINARY, "--data", dir.string(), "--assets", QUILLORY_ASSETS_DIR,
                                   "--skip-splash", "--seed", "7"};
     args.insert(args.end(), actions.begin(), actions.end());
-    Child c = Start(args);
+    Child c;
+    Start(c, args);
     const double share = CpuShare(c);
     Stop(c);
     if (share < 0) {
@@ -277,7 +310,6 @@ Uint32 FeedPresses(Uint32 interval, void* param) {
 // events: "drag" drags until the parent ends it; "press" presses 25 times, then prints the
 // latencies in seconds, one a line.
 int IdleChild(const std::string& mode, const std::string& data) {
-  engine::Log::SetEcho(false);
   engine::sdl::SdlOptions o;
   o.assetsFolder = QUILLORY_ASSETS_DIR;
   o.dataFolder = data;
@@ -326,7 +358,8 @@ int IdleChild(const std::string& mode, const std::string& data) {
   SDL_AddTimer(100, FeedPresses, &feed);
   p.Run();
   e.SetRenderer(&p.GetRenderer());
-  for (double l : probe.latencies) std::printf("%.6f\n", l);
+  for (double l : probe.latencies) std::printf("latency %.6f\n", l);
+  std::printf("latency done\n");
   std::fflush(stdout);
   _exit(0);
 }
@@ -334,7 +367,8 @@ int IdleChild(const std::string& mode, const std::string& data) {
 void BM_Drag_PlayScreen(benchmark::State& state) {
   for (auto _ : state) {
     const auto dir = FreshFolder("idle-drag");
-    Child c = Start({selfPath, kChildFlag, "drag", dir.string()});
+    Child c;
+    Start(c, {selfPath, kChildFlag, "drag", dir.string()});
     const double share = CpuShare(c);
     Stop(c);
     if (share < 0) {
@@ -351,18 +385,18 @@ void BM_PressToDrawnFrame(benchmark::State& state) {
   for (auto _ : state) {
     const auto dir = FreshFolder("idle-press");
     const double t0 = Now();
-    Child c = Start({selfPath, kChildFlag, "press", dir.string()});
-    std::string out;
-    char buf[4096];
-    ssize_t n;
-    while ((n = read(c.out, buf, sizeof buf)) > 0) out.append(buf, static_cast<std::size_t>(n));
-    close(c.out);
-    int status = 0;
-    waitpid(c.pid, &status, 0);
+    Child c;
+    Start(c, {selfPath, kChildFlag, "press", dir.string()});
+    c.WaitFor("latency done", 120);
+    Stop(c, false);
+    const std::string out = c.Text();
     bench::Samples ms;
+    // Lines "latency S", seconds from the press to the end of the frame that showed it.
     std::istringstream lines(out);
-    double s = 0;
-    while (lines >> s) ms.Add(s * 1000.0);
+    for (std::string line; std::getline(lines, line);) {
+      double s = 0;
+      if (std::sscanf(line.c_str(), "latency %lf", &s) == 1) ms.Add(s * 1000.0);
+    }
     if (ms.Size() < 20) {
       state.SkipWithError("the press child saw too few presses drawn");
       return;
@@ -371,6 +405,7 @@ void BM_PressToDrawnFrame(benchmark::State& state) {
     state.counters["p50_ms"] = ms.Percentile(50);
     state.counters["max_ms"] = ms.Percentile(100);
     bench::Keep("press_p50_ms", ms.Percentile(50));
+    bench::Keep("press_p90_ms", ms.Percentile(90));
     bench::Keep("press_max_ms", ms.Percentile(100));
   }
 }
@@ -393,11 +428,13 @@ int main(int argc, char** argv) {
     using bench::Get;
     using bench::Goal;
     const double frameMs = 1000.0 / 60.0;
-    bench::PrintFigure("CPU at rest, main menu (% of one core)", Get("rest_menu"), "%", Goal::AtMost, 2);
-    bench::PrintFigure("CPU at rest, level list (% of one core)", Get("rest_levels"), "%", Goal::AtMost, 2);
-    bench::PrintFigure("CPU at rest, play screen (% of one core)", Get("rest_play"), "%", Goal::AtMost, 2);
-    bench::PrintFigure("CPU while a drag moves across the wheel (% of one core)", Get("drag_play"), "%");
+    bench::PrintFigure("at rest, main menu: CPU, % of one core", Get("rest_menu"), "%", Goal::AtMost, 2);
+    bench::PrintFigure("at rest, level list: CPU, % of one core", Get("rest_levels"), "%", Goal::AtMost, 2);
+    bench::PrintFigure("at rest, play screen: CPU, % of one core", Get("rest_play"), "%", Goal::AtMost, 2);
+    bench::PrintFigure("during a drag across the wheel: CPU, % of one core", Get("drag_play"), "%");
     bench::PrintFigure("press to the first drawn frame showing the marker, median", Get("press_p50_ms"), "ms",
+                       Goal::AtMost, frameMs);
+    bench::PrintFigure("press to the first drawn frame showing the marker, p90", Get("press_p90_ms"), "ms",
                        Goal::AtMost, frameMs);
     bench::PrintFigure("press to the first drawn frame showing the marker, worst", Get("press_max_ms"), "ms",
                        Goal::AtMost, frameMs);

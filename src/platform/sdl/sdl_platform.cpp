@@ -338,6 +338,47 @@ double SdlPlatform::FrameRate() const {
   return 60.0;
 }
 
+namespace {
+// Sleeps until an event arrives or the time is up. Where the video driver can wait for its events
+// (X11, Wayland, Windows, macOS) that is SDL_WaitEventTimeout. Elsewhere SDL's wait looks every
+// millisecond; there the events come from other threads (Android's input thread, timers, tests)
+// through SDL_PushEvent, so a watch on the queue wakes a semaphore instead.
+class EventWaiter {
+ public:
+  EventWaiter() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver != nullptr ? driver : "";
+    if (name == "x11" || name == "wayland" || name == "windows" || name == "cocoa") return;
+    sem_ = SDL_CreateSemaphore(0);
+    if (sem_ != nullptr) SDL_AddEventWatch(&EventWaiter::Posted, sem_);
+  }
+  ~EventWaiter() {
+    if (sem_ == nullptr) return;
+    SDL_DelEventWatch(&EventWaiter::Posted, sem_);
+    SDL_DestroySemaphore(sem_);
+  }
+  EventWaiter(const EventWaiter&) = delete;
+  EventWaiter& operator=(const EventWaiter&) = delete;
+  // True when an event is waiting.
+  bool Wait(int ms) {
+    if (sem_ == nullptr) return SDL_WaitEventTimeout(nullptr, ms) == 1;
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
+    SDL_SemWaitTimeout(sem_, static_cast<Uint32>(ms));
+    while (SDL_SemTryWait(sem_) == 0) {
+    }
+    SDL_PumpEvents();  // a quit signal becomes an event here
+    return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  }
+
+ private:
+  static int Posted(void* sem, SDL_Event*) {
+    if (SDL_SemValue(static_cast<SDL_sem*>(sem)) == 0) SDL_SemPost(static_cast<SDL_sem*>(sem));
+    return 0;
+  }
+  SDL_sem* sem_ = nullptr;
+};
+}  // namespace
+
 bool SdlPlatform::WindowHidden() const {
   return window_ != nullptr && (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
 }
@@ -348,8 +389,11 @@ void SdlPlatform::Run() {
   auto seconds = [freq] { return static_cast<double>(SDL_GetPerformanceCounter()) / freq; };
   const Engine::DrawPolicy policy = engine_->GetDrawPolicy();
   engine_->MarkFrame();
+  EventWaiter waiter;
   // Paced by the clock, not by the present: a renderer may claim vsync and not wait for it.
   double period = 1.0 / FrameRate();
+  Log::Info("the loop runs at " + std::to_string(std::lround(1.0 / period)) +
+            " frames a second and draws a frame when the picture changes");
   double last = seconds(), due = last;
   bool hidden = false;
   while (!engine_->QuitRequested()) {
@@ -372,7 +416,7 @@ void SdlPlatform::Run() {
     for (;;) {
       const int ms = static_cast<int>(std::ceil((due - seconds()) * 1000.0));
       if (ms <= 0) break;
-      if (SDL_WaitEventTimeout(nullptr, ms) == 1 && PumpEvents()) {
+      if (waiter.Wait(ms) && PumpEvents()) {
         due = seconds();
         break;
       }
