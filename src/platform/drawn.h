@@ -91,6 +91,13 @@ class Drawn {
   }
 
   friend bool operator==(const Drawn& a, const Drawn& b) { return a.value_ == b.value_; }
+  template <class Stream>
+  friend Stream& operator<<(Stream& out, const Drawn& d)
+    requires requires(Stream& o, const T& v) { o << v; }
+  {
+    out << d.value_;
+    return out;
+  }
   friend bool operator==(const Drawn& a, const T& b) { return a.value_ == b; }
 
  private:

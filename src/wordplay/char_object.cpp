@@ -242,7 +242,7 @@ bool CharObject::SlotFullyShown(const Slot& slot) const {
     engine::Text* label = box != nullptr ? BoxLabel(*box) : nullptr;
     if (label == nullptr) {
       ++unusable;  // gone or without a label: it can never show a letter, so it must not hold hints up
-    } else if (label->text.empty()) {
+    } else if (label->text->empty()) {
       shown = false;
     }
   }
