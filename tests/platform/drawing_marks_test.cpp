@@ -11,6 +11,7 @@
 #include "platform/animator.h"
 #include "platform/camera.h"
 #include "platform/render.h"
+#include "platform/tween.h"
 #include "platform/ui.h"
 
 using namespace engine;
@@ -205,6 +206,13 @@ TEST_F(DrawingMarksTest, SettingWhatIsAlreadyThereMarksNothing) {
 TEST_F(DrawingMarksTest, ARunningClipMarksEveryFrameUntilItEnds) {
   Get<Animator>("animated").SetTrigger("slide");
   EXPECT_EQ(DrawnOver(20), 20);  // 0.5 s at 60 frames a second: still moving
+  platform->Advance(0.5);
+  EXPECT_EQ(DrawnOver(10), 0);
+}
+
+TEST_F(DrawingMarksTest, AMovingTweenMarksEveryFrameUntilItStops) {
+  Tweener::Of(Obj("image")).Chain().MoveTo({300, 200, 0}, 0.5).FadeTo(0.2f, 0.25);
+  EXPECT_EQ(DrawnOver(40), 40);  // 0.75 s of motion at 60 frames a second
   platform->Advance(0.5);
   EXPECT_EQ(DrawnOver(10), 0);
 }
