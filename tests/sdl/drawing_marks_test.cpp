@@ -1,8 +1,9 @@
 // Drawing follows marks, on the SDL program path: a frame drawn only because something marked it
 // shows exactly what a frame drawn from scratch shows, after every kind of change; a hidden window
-// draws nothing; the loop holds its pace where the renderer claims vsync and does not wait.
+// draws nothing; the loop holds its pace whatever the renderer says about vsync.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -198,8 +199,29 @@ struct WindowDriver : engine::BehaviourOf<WindowDriver> {
 };
 }  // namespace
 
+namespace {
+// A window on SDL's dummy video driver, for the length of a test: the offscreen driver's windows
+// load a GL driver that keeps memory to the end of the process, which the leak checker reports.
+struct WindowDrivers {
+  std::string saved;
+  bool had = false;
+  WindowDrivers() {
+    sdltest::UseDummyDrivers();
+    if (const char* v = std::getenv("SDL_VIDEODRIVER")) {
+      saved = v;
+      had = true;
+    }
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+  }
+  ~WindowDrivers() {
+    if (had) setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    else unsetenv("SDL_VIDEODRIVER");
+  }
+};
+}  // namespace
+
 TEST(DrawingMarksSdl, AHiddenWindowDrawsNothingAndTheLoopKeepsItsPaceWithoutVsync) {
-  sdltest::UseDummyDrivers();
+  const WindowDrivers drivers;
   engine::sdl::SdlOptions o;
   o.assetsFolder = QUILLORY_ASSETS_DIR;
   o.dataFolder = sdltest::FreshFolder("marks-window").string();
@@ -236,7 +258,7 @@ TEST(DrawingMarksSdl, AHiddenWindowDrawsNothingAndTheLoopKeepsItsPaceWithoutVsyn
 }
 
 TEST(DrawingMarksSdl, AWindowResizedIsDrawnAnew) {
-  sdltest::UseDummyDrivers();
+  const WindowDrivers drivers;
   engine::sdl::SdlOptions o;
   o.assetsFolder = QUILLORY_ASSETS_DIR;
   o.dataFolder = sdltest::FreshFolder("marks-resize").string();
