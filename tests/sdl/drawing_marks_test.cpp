@@ -13,7 +13,7 @@
 #include "platform/behaviour.h"
 #include "platform/camera.h"
 #include "platform/render.h"
-#include "platform/sdl/demo_scene.h"
+#include "scenes/demo_scene.h"
 #include "platform/ui.h"
 #include "sdl_fixture.h"
 
@@ -62,8 +62,8 @@ TEST(DrawingMarksSdl, AFrameDrawnOnlyWhenMarkedShowsWhatAFrameDrawnFromScratchSh
   auto p = sdltest::Offscreen("marks");
   ASSERT_TRUE(p->Ok()) << p->Error();
   engine::Engine& e = p->GetEngine();
-  engine::sdl::RegisterDemoScene(e, 0);
-  engine::sdl::RegisterDemoScene(e, 1);
+  scenes::RegisterDemoScene(e, 0);
+  scenes::RegisterDemoScene(e, 1);
   e.LoadSceneNow(0);
   e.SetDrawPolicy(engine::Engine::DrawPolicy::MarkedFrames);
   auto obj = [&](const std::string& name) -> GameObject& {
@@ -266,7 +266,7 @@ TEST(DrawingMarksSdl, AWindowResizedIsDrawnAnew) {
   engine::sdl::SdlPlatform p(o);
   ASSERT_TRUE(p.Ok()) << p.Error();
   engine::Engine& e = p.GetEngine();
-  engine::sdl::RegisterDemoScene(e, 0);
+  scenes::RegisterDemoScene(e, 0);
   e.LoadSceneNow(0);
   e.SetDrawPolicy(engine::Engine::DrawPolicy::MarkedFrames);
   for (int i = 0; i < 10 && (p.Step(), e.LastFrameDrawn()); ++i) {
