@@ -40,13 +40,13 @@ engine::Routine lightanim::FadeTextToZeroAlpha(float t, engine::Ref<engine::Imag
 engine::Routine lightanim::Fade(bool raise, float t, engine::Ref<engine::Image> i, bool fromStart) {
   raising_ = raise;
   fadeSeconds_ = t;
-  if (auto* im = i.Get(); im != nullptr && fromStart) im->color.a = raise ? 0.0f : 0.5f;
+  if (auto* im = i.Get(); im != nullptr && fromStart) im->color = im->color->WithAlpha(raise ? 0.0f : 0.5f);
   for (;;) {
     engine::Image* im = i.Get();
     if (im == nullptr) co_return;  // the image went away with its object
-    if (raise ? !(im->color.a < 0.5f) : !(im->color.a > 0)) break;
+    if (raise ? !(im->color->a < 0.5f) : !(im->color->a > 0)) break;
     const float step = static_cast<float>(Time().DeltaTime()) / t;
-    im->color.a += raise ? step : -step;
+    im->color = im->color->WithAlpha(im->color->a + (raise ? step : -step));
     co_await engine::NextFrame{};
   }
   if (raise) {

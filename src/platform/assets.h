@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/drawn.h"
 #include "platform/math.h"
 
 namespace engine {
@@ -21,7 +22,10 @@ class Texture {
   void SetPixel(int x, int y, Color c);
   Color GetPixel(int x, int y) const;
   // Publishes the pixel writes to the renderer (bumps Version()).
-  void Apply() { ++version_; }
+  void Apply() {
+    ++version_;
+    MarkFrame();
+  }
   std::uint64_t Version() const { return version_; }
   // Rows top to bottom, 4 bytes a pixel, RGBA.
   const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
@@ -47,9 +51,9 @@ using SpritePtr = std::shared_ptr<const Sprite>;
 // A renderer's material: colour, main texture and its tiling.
 struct Material {
   std::string shader = "Default";
-  Color color = Color::White();
-  std::shared_ptr<Texture> mainTexture;
-  Vec2 mainTextureScale{1, 1};  // tiling
+  Drawn<Color> color = Color::White();
+  Drawn<std::shared_ptr<Texture>> mainTexture;
+  Drawn<Vec2> mainTextureScale = Vec2{1, 1};  // tiling
 };
 
 // Mono 16-bit PCM.

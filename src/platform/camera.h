@@ -4,6 +4,7 @@
 // more of the world, and `anchor` says where the design screen's part of the world stands in the
 // room the larger screen has (see ScreenShape::Offset), so a world laid out for the design screen
 // moves with the group it belongs to and keeps its size.
+#include "platform/drawn.h"
 #include "platform/math.h"
 #include "platform/object.h"
 #include "platform/screen.h"
@@ -18,8 +19,8 @@ struct Ray {
 class Camera : public ComponentOf<Camera> {
  public:
   static constexpr float kPixelsPerUnit = 100.0f;
-  Vec2 anchor{0.5f, 0.5f};
-  Color background = Color::Rgb(20, 24, 40);
+  Drawn<Vec2> anchor = Vec2{0.5f, 0.5f};  // moves the world on another screen shape
+  Drawn<Color> background = Color::Rgb(20, 24, 40);
 
   // The logical screen it draws on: the engine's.
   const ScreenShape& Screen() const;

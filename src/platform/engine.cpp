@@ -1,6 +1,7 @@
 #include "platform/engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
 
 #include "platform/animator.h"
@@ -55,6 +56,24 @@ Engine::Engine(EngineServices services)
 Engine::~Engine() {
   active_.reset();
   persistent_.reset();
+}
+
+namespace {
+// Changes of drawn fields, counted for every engine: a field does not know its engine, so each
+// engine draws when the count moved since its last drawn frame (at worst a frame more, never one
+// stale).
+std::atomic<std::uint64_t> g_drawnChanges{0};
+}  // namespace
+
+void MarkFrame() { g_drawnChanges.fetch_add(1, std::memory_order_relaxed); }
+
+bool Engine::FrameMarked() const {
+  return frameMarked_ || g_drawnChanges.load(std::memory_order_relaxed) != seenChanges_;
+}
+
+void Engine::ClearFrameMark() {
+  frameMarked_ = false;
+  seenChanges_ = g_drawnChanges.load(std::memory_order_relaxed);
 }
 
 // ------------------------------------------------------------------ the frame
@@ -136,7 +155,15 @@ void Engine::RunFrame(double unscaledSeconds) {
 
   RunAnimations();
 
-  if (renderer_ != nullptr && !input_.InBackground()) renderer_->Render(*this);
+  lastFrameDrawn_ = false;
+  if (renderer_ != nullptr && !input_.InBackground() && drawPolicy_ != DrawPolicy::None && (FrameMarked() || drawPolicy_ == DrawPolicy::EveryFrame)) {
+    drawing_ = true;
+    renderer_->Render(*this);
+    drawing_ = false;
+    ClearFrameMark();  // what the drawing itself set (scratch labels) is no change
+    lastFrameDrawn_ = true;
+    ++drawnFrames_;
+  }
 
   persistent_->FlushDestroyed();
   if (active_) active_->FlushDestroyed();
@@ -205,6 +232,7 @@ void Engine::SwitchScene(int number) {
   dragTarget_ = nullptr;
   fingerPresses_.clear();
   auto it = builders_.find(number);
+  MarkFrame();  // a new scene: a new picture
   active_ = std::make_unique<Scene>(*this, number, it->second.first);
   active_->BeginBuild();
   it->second.second(*active_);

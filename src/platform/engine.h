@@ -59,6 +59,23 @@ class Engine {
   bool QuitRequested() const { return quitRequested_; }
   void RequestQuit() { quitRequested_ = true; }
 
+  // --- drawing follows marks ---
+  // EveryFrame: the render phase always draws (screenshots, tests). MarkedFrames: it draws only
+  // when something that can change the picture changed since the last drawn frame (the
+  // interactive loop). None: it draws nothing and keeps the mark (a hidden window).
+  enum class DrawPolicy { EveryFrame, MarkedFrames, None };
+  void SetDrawPolicy(DrawPolicy p) { drawPolicy_ = p; }
+  DrawPolicy GetDrawPolicy() const { return drawPolicy_; }
+  // The picture may have changed: the next render phase draws. Ignored while a frame is drawn.
+  void MarkFrame() {
+    if (!drawing_) frameMarked_ = true;
+  }
+  bool FrameMarked() const;
+  void ClearFrameMark();
+  // Whether the last Tick drew a frame, and how many frames have been drawn.
+  bool LastFrameDrawn() const { return lastFrameDrawn_; }
+  std::uint64_t DrawnFrames() const { return drawnFrames_; }
+
   // --- scenes by number ---
   void RegisterScene(int number, std::string name, SceneBuilder builder);
   // Replaces the running scene at the end of this frame; an unknown number logs and does nothing.
@@ -172,6 +189,12 @@ class Engine {
   std::vector<Canvas*> canvases_;
   std::vector<Animator*> animators_;
   Renderer* renderer_ = nullptr;
+  DrawPolicy drawPolicy_ = DrawPolicy::EveryFrame;
+  bool frameMarked_ = true;  // the first frame is always drawn
+  bool drawing_ = false;
+  std::uint64_t seenChanges_ = 0;  // the drawn-field changes counted when the last frame was drawn
+  bool lastFrameDrawn_ = false;
+  std::uint64_t drawnFrames_ = 0;
   bool quitRequested_ = false;
   bool reduceMotion_ = false;
   ScreenShape screen_;

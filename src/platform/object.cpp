@@ -54,13 +54,13 @@ Vec3 Transform::TransformPoint(Vec3 local) const {
 void Transform::SetPosition(Vec3 world) {
   const GameObject* p = owner_->Parent();
   if (p == nullptr) {
-    localPosition_ = world;
+    SetLocalPosition(world);
     return;
   }
   const Transform& pt = p->GetTransform();
   Vec3 d = glm::inverse(pt.Rotation()) * (world - pt.Position());
   const Vec3 s = pt.LossyScale();
-  localPosition_ = Vec3(s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0, s.z != 0 ? d.z / s.z : 0);
+  SetLocalPosition(Vec3(s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0, s.z != 0 ? d.z / s.z : 0));
 }
 
 Quat Transform::Rotation() const {
@@ -70,7 +70,11 @@ Quat Transform::Rotation() const {
 
 void Transform::SetRotation(Quat world) {
   const GameObject* p = owner_->Parent();
-  localRotation_ = p == nullptr ? world : glm::inverse(p->GetTransform().Rotation()) * world;
+  SetLocalRotation(p == nullptr ? world : glm::inverse(p->GetTransform().Rotation()) * world);
+}
+
+void Transform::MarkIfShown() const {
+  if (owner_->ActiveInHierarchy()) owner_->GetScene().GetEngine().MarkFrame();
 }
 
 Vec3 Transform::LossyScale() const {
@@ -142,6 +146,7 @@ void GameObject::SetParent(GameObject* parent) {
   } else {
     const_cast<std::vector<std::unique_ptr<GameObject>>&>(scene_->Roots()).push_back(std::move(self));
   }
+  if (activeInHierarchy_) scene_->GetEngine().MarkFrame();  // moved in the tree: placed and ordered anew
   PropagateActive(parent == nullptr || parent->activeInHierarchy_);
 }
 
@@ -150,7 +155,10 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   components_.push_back(std::move(c));
   raw->OnAttach();
-  if (activeInHierarchy_) raw->OnBecameActive();
+  if (activeInHierarchy_) {
+    scene_->GetEngine().MarkFrame();  // a renderer added to a shown object
+    raw->OnBecameActive();
+  }
 }
 
 void GameObject::SetActive(bool active) {
@@ -170,6 +178,7 @@ void GameObject::PropagateActive(bool parentActive) {
 
 void GameObject::SetActiveInHierarchy(bool now) {
   activeInHierarchy_ = now;
+  scene_->GetEngine().MarkFrame();  // shown or hidden
   for (size_t i = 0; i < components_.size(); ++i) {
     if (now != activeInHierarchy_) break;  // a hook switched the object again
     if (now)

@@ -104,11 +104,11 @@ class Transform {
   explicit Transform(GameObject& owner) : owner_(&owner) {}
 
   Vec3 LocalPosition() const { return localPosition_; }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vec3 p) { Change(localPosition_, p); }
   Quat LocalRotation() const { return localRotation_; }
-  void SetLocalRotation(Quat q) { localRotation_ = q; }
+  void SetLocalRotation(Quat q) { Change(localRotation_, q); }
   Vec3 LocalScale() const { return localScale_; }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalScale(Vec3 s) { Change(localScale_, s); }
 
   Vec3 Position() const;  // world
   void SetPosition(Vec3 world);
@@ -124,6 +124,14 @@ class Transform {
  private:
   friend class GameObject;
   friend class Scene;
+  // Writes a local value; a shown object that really moves marks the next frame.
+  template <class V>
+  void Change(V& field, const V& value) {
+    if (field == value) return;
+    field = value;
+    MarkIfShown();
+  }
+  void MarkIfShown() const;
   GameObject* owner_;
   Vec3 localPosition_{0, 0, 0};
   Quat localRotation_{1, 0, 0, 0};

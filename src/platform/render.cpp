@@ -15,7 +15,11 @@ Material& MeshRenderer::OwnMaterial() {
   return *shared_;
 }
 
-void LineRenderer::SetPositionCount(int n) { points.resize(n > 0 ? static_cast<size_t>(n) : 0, Vec3(0, 0, 0)); }
+void LineRenderer::SetPositionCount(int n) {
+  std::vector<Vec3> p = points;
+  p.resize(n > 0 ? static_cast<size_t>(n) : 0, Vec3(0, 0, 0));
+  points = std::move(p);
+}
 
 void LineRenderer::SetPosition(int index, Vec3 p) {
   if (index < 0 || index >= PositionCount()) {
@@ -23,7 +27,9 @@ void LineRenderer::SetPosition(int index, Vec3 p) {
                  " points");
     return;
   }
-  points[static_cast<size_t>(index)] = p;
+  std::vector<Vec3> now = points;
+  now[static_cast<size_t>(index)] = p;
+  points = std::move(now);
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/assets.h"
+#include "platform/drawn.h"
 #include "platform/object.h"
 
 namespace engine {
@@ -17,10 +18,10 @@ class SpriteRenderer : public ComponentOf<SpriteRenderer> {
   SpriteRenderer() = default;
   SpriteRenderer(SpritePtr sprite, Vec2 size, Color color = Color::White())
       : sprite(std::move(sprite)), size(size), color(color) {}
-  SpritePtr sprite;
-  Vec2 size{1, 1};
-  Color color = Color::White();
-  int sortingOrder = 0;
+  Drawn<SpritePtr> sprite;
+  Drawn<Vec2> size = Vec2{1, 1};
+  Drawn<Color> color = Color::White();
+  Drawn<int> sortingOrder = 0;
 };
 
 // A flat mesh with a material. A Quad is centred on the pivot; a Strip starts at the pivot and runs
@@ -28,13 +29,14 @@ class SpriteRenderer : public ComponentOf<SpriteRenderer> {
 class MeshRenderer : public ComponentOf<MeshRenderer> {
  public:
   enum class Shape { Quad, Strip };
-  Shape shape = Shape::Quad;
-  Vec2 meshSize{1, 1};
-  int sortingOrder = 0;
+  Drawn<Shape> shape = Shape::Quad;
+  Drawn<Vec2> meshSize = Vec2{1, 1};
+  Drawn<int> sortingOrder = 0;
 
   // The material shared with the template it was cloned from.
   std::shared_ptr<Material> SharedMaterial() const { return shared_; }
   void SetSharedMaterial(std::shared_ptr<Material> m) {
+    if (m != shared_) MarkFrame();
     shared_ = std::move(m);
     instanced_ = false;
   }
@@ -53,12 +55,12 @@ class MeshRenderer : public ComponentOf<MeshRenderer> {
 // A polyline through points; in world space when useWorldSpace, else relative to the object.
 class LineRenderer : public ComponentOf<LineRenderer> {
  public:
-  std::vector<Vec3> points;
-  float startWidth = 0.1f, endWidth = 0.1f;
-  Color startColor = Color::White(), endColor = Color::White();
-  bool useWorldSpace = true;
-  std::shared_ptr<Material> material = std::make_shared<Material>();
-  int PositionCount() const { return static_cast<int>(points.size()); }
+  Drawn<std::vector<Vec3>> points;
+  Drawn<float> startWidth = 0.1f, endWidth = 0.1f;
+  Drawn<Color> startColor = Color::White(), endColor = Color::White();
+  Drawn<bool> useWorldSpace = true;
+  Drawn<std::shared_ptr<Material>> material = std::make_shared<Material>();
+  int PositionCount() const { return static_cast<int>(points->size()); }
   void SetPositionCount(int n);
   // Writes one point; an index outside the list logs one line and is skipped.
   void SetPosition(int index, Vec3 p);

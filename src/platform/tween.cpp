@@ -218,9 +218,9 @@ Vec4 Tweener::Read(TweenProperty property) const {
     }
     case TweenProperty::Alpha: {
       if (auto* g = Owner().GetComponent<CanvasGroup>()) return Vec4(g->alpha, 0, 0, 0);
-      if (auto* i = Owner().GetComponent<Image>()) return Vec4(i->color.a, 0, 0, 0);
-      if (auto* x = Owner().GetComponent<Text>()) return Vec4(x->color.a, 0, 0, 0);
-      if (auto* s = Owner().GetComponent<SpriteRenderer>()) return Vec4(s->color.a, 0, 0, 0);
+      if (auto* i = Owner().GetComponent<Image>()) return Vec4(i->color->a, 0, 0, 0);
+      if (auto* x = Owner().GetComponent<Text>()) return Vec4(x->color->a, 0, 0, 0);
+      if (auto* s = Owner().GetComponent<SpriteRenderer>()) return Vec4(s->color->a, 0, 0, 0);
       return Vec4(1, 0, 0, 0);
     }
     case TweenProperty::Color: {
@@ -245,9 +245,9 @@ void Tweener::Apply(TweenProperty property, Vec4 v) {
         g->alpha = v.x;
         return;
       }
-      if (auto* i = Owner().GetComponent<Image>()) i->color.a = v.x;
-      if (auto* x = Owner().GetComponent<Text>()) x->color.a = v.x;
-      if (auto* s = Owner().GetComponent<SpriteRenderer>()) s->color.a = v.x;
+      if (auto* i = Owner().GetComponent<Image>()) i->color = i->color->WithAlpha(v.x);
+      if (auto* x = Owner().GetComponent<Text>()) x->color = x->color->WithAlpha(v.x);
+      if (auto* s = Owner().GetComponent<SpriteRenderer>()) s->color = s->color->WithAlpha(v.x);
       return;
     }
     case TweenProperty::Color: {

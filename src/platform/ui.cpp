@@ -16,8 +16,8 @@ UIRect::Box UIRect::ScreenBox() const {
   const Transform& t = GetTransform();
   const Vec3 pos = t.Position();
   const Vec3 s = t.LossyScale();
-  const Vec2 scaled(size.x * std::abs(s.x), size.y * std::abs(s.y));
-  return {Vec2(pos.x, pos.y) - scaled * pivot, scaled};
+  const Vec2 scaled(size->x * std::abs(s.x), size->y * std::abs(s.y));
+  return {Vec2(pos.x, pos.y) - scaled * pivot.Get(), scaled};
 }
 
 void Binding::Fire() const {

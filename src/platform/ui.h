@@ -8,6 +8,7 @@
 
 #include "platform/assets.h"
 #include "platform/behaviour.h"
+#include "platform/drawn.h"
 #include "platform/object.h"
 
 namespace engine {
@@ -15,7 +16,7 @@ namespace engine {
 // Marks the root of a screen-space UI tree. Canvases draw over the world, lower sortOrder first.
 class Canvas : public ComponentOf<Canvas> {
  public:
-  int sortOrder = 0;
+  Drawn<int> sortOrder = 0;
 
  protected:
   void OnBecameActive() override;
@@ -27,8 +28,8 @@ class UIRect : public ComponentOf<UIRect> {
  public:
   UIRect() = default;
   explicit UIRect(Vec2 size, Vec2 pivot = {0.5f, 0.5f}) : size(size), pivot(pivot) {}
-  Vec2 size{100, 100};
-  Vec2 pivot{0.5f, 0.5f};
+  Drawn<Vec2> size = Vec2{100, 100};
+  Drawn<Vec2> pivot = Vec2{0.5f, 0.5f};
   // Screen rectangle (min corner and size) with the owner's scale applied.
   struct Box { Vec2 min; Vec2 size; bool Contains(Vec2 p) const; };
   Box ScreenBox() const;
@@ -37,7 +38,7 @@ class UIRect : public ComponentOf<UIRect> {
 // Fades a whole subtree (a panel and its content): every image and label below multiplies its alpha.
 class CanvasGroup : public ComponentOf<CanvasGroup> {
  public:
-  float alpha = 1.0f;
+  Drawn<float> alpha = 1.0f;
 };
 
 // A sprite with a tint. With no sprite it draws a plain rectangle in the tint colour.
@@ -45,10 +46,10 @@ class Image : public ComponentOf<Image> {
  public:
   Image() = default;
   explicit Image(SpritePtr sprite, Color color = Color::White()) : sprite(std::move(sprite)), color(color) {}
-  SpritePtr sprite;
-  Color color = Color::White();
+  Drawn<SpritePtr> sprite;
+  Drawn<Color> color = Color::White();
   bool raycastTarget = true;  // blocks the pointer from what lies under it
-  bool preserveAspect = false;
+  Drawn<bool> preserveAspect = false;
 };
 
 enum class TextAlign { Left, Center, Right };
@@ -60,15 +61,15 @@ class Text : public ComponentOf<Text> {
   Text() = default;
   explicit Text(std::string text, int fontSize = 36, Color color = Color::Black())
       : text(std::move(text)), fontSize(fontSize), color(color) {}
-  std::string text;
-  int fontSize = 36;  // pixels
-  Color color = Color::Black();
-  bool bold = false;
-  TextAlign align = TextAlign::Center;
-  TextVAlign valign = TextVAlign::Middle;
-  bool wrap = true;
-  float lineSpacing = 1.0f;
-  Color outline = Color::Clear();  // drawn behind the glyphs when alpha > 0
+  Drawn<std::string> text;
+  Drawn<int> fontSize = 36;  // pixels
+  Drawn<Color> color = Color::Black();
+  Drawn<bool> bold = false;
+  Drawn<TextAlign> align = TextAlign::Center;
+  Drawn<TextVAlign> valign = TextVAlign::Middle;
+  Drawn<bool> wrap = true;
+  Drawn<float> lineSpacing = 1.0f;
+  Drawn<Color> outline = Color::Clear();  // drawn behind the glyphs when alpha > 0
 };
 
 // A target behaviour and one of its operations, called by name.
@@ -83,13 +84,16 @@ struct Binding {
 // A clickable element: a press and release inside it while interactable fire its bindings.
 class Button : public ComponentOf<Button> {
  public:
-  bool interactable = true;
+  Drawn<bool> interactable = true;  // drawn dimmed when false
   std::vector<Binding> onClick;
   // Binds an operation by name; an unknown name logs one line at binding time.
   void Bind(Behaviour& target, std::string operation);
   void AddListener(std::function<void()> fn);
   bool Pressed() const { return pressed_; }
-  void SetPressed(bool p) { pressed_ = p; }
+  void SetPressed(bool p) {
+    if (p != pressed_) MarkFrame();
+    pressed_ = p;
+  }
 
  private:
   bool pressed_ = false;

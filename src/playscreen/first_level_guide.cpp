@@ -80,7 +80,7 @@ std::vector<engine::Vec2> FirstLevelGuide::Path() const {
     for (size_t i = 0; i < letters.size() && !found; ++i) {
       if (used[i] || letters[i]->ChildCount() == 0) continue;
       const auto* label = letters[i]->Child(0)->GetComponent<engine::Text>();
-      if (label == nullptr || label->text.size() != 1 ||
+      if (label == nullptr || label->text->size() != 1 ||
           std::toupper(static_cast<unsigned char>(label->text[0])) != std::toupper(static_cast<unsigned char>(c)))
         continue;
       used[i] = found = true;

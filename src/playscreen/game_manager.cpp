@@ -92,7 +92,7 @@ void GameManager::ResetBoxes() {
       img->sprite = sp1;
       img->color = engine::Color{255.0f, 255.0f, 255.0f, 0.0f};
       engine::GameObject* labelObj = box->ChildCount() > 0 ? box->Child(0) : nullptr;
-      if (auto* label = labelObj != nullptr ? labelObj->GetComponent<engine::Text>() : nullptr) label->text.clear();
+      if (auto* label = labelObj != nullptr ? labelObj->GetComponent<engine::Text>() : nullptr) label->text = "";
     }
   } else {
     engine::Log::Warning("GameManager: no letter wheel to empty the boxes of");

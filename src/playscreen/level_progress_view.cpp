@@ -57,5 +57,5 @@ void LevelProgressView::ShowButton(engine::GameObject& button, LevelState state,
       state == LevelState::Done ? donelook : state == LevelState::Current ? current : lockedlook;
   if (auto* image = button.GetComponent<engine::Image>(); image != nullptr && look) image->sprite = look;
   if (engine::GameObject* caption = button.FindChild("Text"))
-    if (auto* t = caption->GetComponent<engine::Text>()) t->color = ReadableOn(look).WithAlpha(t->color.a);
+    if (auto* t = caption->GetComponent<engine::Text>()) t->color = ReadableOn(look).WithAlpha(t->color->a);
 }

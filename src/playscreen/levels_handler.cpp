@@ -53,7 +53,7 @@ void LevelsHandler::Update() {
   if (auto* t = loadingText.Get()) {
     // Ping-pong of the game time over 1: up during one second, down during the next.
     const double g = std::fmod(Time().GameTime(), 2.0);
-    t->color.a = static_cast<float>(g <= 1.0 ? g : 2.0 - g);
+    t->color = t->color->WithAlpha(static_cast<float>(g <= 1.0 ? g : 2.0 - g));
   }
 }
 

@@ -85,7 +85,7 @@ std::vector<GameDriver::WheelLetter> GameDriver::WheelLetters() {
   for (engine::GameObject* o : engine_.FindAllWithTag("buttons")) {
     if (!o->ActiveInHierarchy() || o->ChildCount() == 0) continue;
     const auto* label = o->Child(0)->GetComponent<engine::Text>();
-    if (label == nullptr || label->text.size() != 1) continue;
+    if (label == nullptr || label->text->size() != 1) continue;
     letters.push_back({static_cast<char>(std::toupper(static_cast<unsigned char>(label->text[0]))),
                        camera->WorldToScreenPoint(o->GetTransform().Position())});
   }

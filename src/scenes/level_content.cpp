@@ -40,12 +40,12 @@ class BackingFollowsText : public engine::BehaviourOf<BackingFollowsText> {
  public:
   void OnEnable() override { Follow(1.0f); }
   void Update() override {
-    if (const auto* text = Owner().GetComponent<engine::Text>()) Follow(text->color.a);
+    if (const auto* text = Owner().GetComponent<engine::Text>()) Follow(text->color->a);
   }
 
  private:
   void Follow(float alpha) {
-    if (auto* image = Owner().GetComponent<engine::Image>()) image->color.a = std::clamp(alpha, 0.0f, 1.0f);
+    if (auto* image = Owner().GetComponent<engine::Image>()) image->color = image->color->WithAlpha(std::clamp(alpha, 0.0f, 1.0f));
   }
 };
 

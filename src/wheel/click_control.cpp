@@ -75,7 +75,7 @@ void ClickControl::OnDown() {
   CharObject* word = CharObject::instance.Get();
   if (word != nullptr) {
     word->wordlength = 0;
-    if (engine::Text* t = word->DebugText.Get()) t->text.clear();
+    if (engine::Text* t = word->DebugText.Get()) t->text = "";
     word->currentword.clear();
   } else {
     engine::Log::Warning("ClickControl: no word play is running; the press spells nothing");

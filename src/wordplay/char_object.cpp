@@ -83,7 +83,7 @@ void CharObject::Update() {
   }
 
   engine::Text* debug = DebugText.Get();
-  if (debug == nullptr || debug->text.empty()) {
+  if (debug == nullptr || debug->text->empty()) {
     // A word the dictionary does not hold gets the same feedback as a missed swipe, so the player
     // learns it was heard and refused.
     NotCorrectFeedback();
@@ -106,7 +106,7 @@ void CharObject::ToConsole(const std::string& msg) {
 
   if (engine::Text* debug = DebugText.Get()) {
     debug->text = "\n" + u;
-    engine::Log::Info("txt: " + debug->text + w + std::to_string(length));
+    engine::Log::Info("txt: " + debug->text.Get() + w + std::to_string(length));
   } else {
     engine::Log::Info("txt: \n" + u + w + std::to_string(length));
   }
@@ -209,22 +209,22 @@ void CharObject::NotCorrectFeedback() {
 }
 
 engine::Routine CharObject::FadeTextToFullAlpha(float t, engine::Ref<engine::Text> i) {
-  if (engine::Text* label = i.Get()) label->color.a = 0;
+  if (engine::Text* label = i.Get()) label->color = label->color->WithAlpha(0);
   while (true) {
     engine::Text* label = i.Get();
-    if (label == nullptr || label->color.a >= 1) co_return;
-    label->color.a += static_cast<float>(Time().DeltaTime()) / t;
+    if (label == nullptr || label->color->a >= 1) co_return;
+    label->color = label->color->WithAlpha(label->color->a + (static_cast<float>(Time().DeltaTime()) / t));
     co_await engine::NextFrame{};
   }
 }
 
 engine::Routine CharObject::FadeTextToZeroAlpha(float t, engine::Ref<engine::Text> i) {
-  if (engine::Text* label = i.Get()) label->color.a = 1;
+  if (engine::Text* label = i.Get()) label->color = label->color->WithAlpha(1);
   while (true) {
     engine::Text* label = i.Get();
     if (label == nullptr) co_return;
-    if (label->color.a <= 0) break;
-    label->color.a -= static_cast<float>(Time().DeltaTime()) / t;
+    if (label->color->a <= 0) break;
+    label->color = label->color->WithAlpha(label->color->a - (static_cast<float>(Time().DeltaTime()) / t));
     co_await engine::NextFrame{};
   }
   if (engine::GameObject* g = floatingerrortxtgbt.Get()) g->SetActive(false);
@@ -242,7 +242,7 @@ bool CharObject::SlotFullyShown(const Slot& slot) const {
     engine::Text* label = box != nullptr ? BoxLabel(*box) : nullptr;
     if (label == nullptr) {
       ++unusable;  // gone or without a label: it can never show a letter, so it must not hold hints up
-    } else if (label->text.empty()) {
+    } else if (label->text->empty()) {
       shown = false;
     }
   }

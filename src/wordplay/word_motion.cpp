@@ -35,7 +35,7 @@ GameObject* Spawn(const engine::ObjectRef& templ, const engine::ObjectRef& layer
 }
 
 void SetAlpha(engine::Text* t, float a) {
-  if (t != nullptr) t->color.a = a;
+  if (t != nullptr) t->color = t->color->WithAlpha(a);
 }
 
 }  // namespace

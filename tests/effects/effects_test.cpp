@@ -158,10 +158,10 @@ TEST_F(EffectsTest, TheGlowFadesInQuicklyThenPulsesSlowlyAndTurnsWithScaledTime)
   EXPECT_NEAR(turns[2] - turns[1], 150, 2);
   // About -45 degrees a second about z; paused time holds both the turn and the fade.
   const engine::Quat before = glow->GetTransform().LocalRotation();
-  const float alpha = glow->img->color.a;
+  const float alpha = glow->img->color->a;
   Engine().Time().SetTimeScale(0);
   platform->Step(60);
-  EXPECT_EQ(glow->img->color.a, alpha);
+  EXPECT_EQ(glow->img->color->a, alpha);
   EXPECT_EQ(glow->GetTransform().LocalRotation(), before);
   Engine().Time().SetTimeScale(1);
   platform->Step(60);
@@ -185,30 +185,30 @@ TEST_F(EffectsTest, AHiddenGlowStandsStillAndWhenShownCarriesOnWithItsFadeFromTh
   for (const Hide h : {Hide{30, false}, Hide{150, true}}) {
     SCOPED_TRACE(h.afterFrames);
     platform->Step(h.afterFrames);
-    const float before = glow->img->color.a;
+    const float before = glow->img->color->a;
     glow->Owner().SetActive(false);
     EXPECT_EQ(glow->RunningRoutineCount(), 0);  // hiding ended the fade
     platform->Step(600);
-    EXPECT_EQ(glow->img->color.a, before);
+    EXPECT_EQ(glow->img->color->a, before);
     glow->Owner().SetActive(true);
     // Exactly one fade runs again, in the same direction and speed, from where it stopped.
     EXPECT_EQ(glow->RunningRoutineCount(), 1);
     const float t = h.fadingOut ? 10.0f : 3.0f;
-    EXPECT_NEAR(glow->img->color.a, before + (h.fadingOut ? -step : step) / t, 1e-6f);
+    EXPECT_NEAR(glow->img->color->a, before + (h.fadingOut ? -step : step) / t, 1e-6f);
     platform->Step(1);
-    EXPECT_NEAR(glow->img->color.a, before + 2 * (h.fadingOut ? -step : step) / t, 1e-6f);
+    EXPECT_NEAR(glow->img->color->a, before + 2 * (h.fadingOut ? -step : step) / t, 1e-6f);
   }
   // The chain goes on as before: it reaches 0 and rises again to half opaque.
   float low = 1, high = 0;
   for (int f = 0; f < 60 * 8; ++f) {
     platform->Step(1);
-    low = std::min(low, glow->img->color.a);
-    high = std::max(high, glow->img->color.a);
+    low = std::min(low, glow->img->color->a);
+    high = std::max(high, glow->img->color->a);
     ASSERT_EQ(glow->RunningRoutineCount(), 1);
   }
   EXPECT_LT(low, step / 5);
   EXPECT_GT(high, 0.5f - step / 5);
-  EXPECT_EQ(glow->img->color.r, 0.2f);
+  EXPECT_EQ(glow->img->color->r, 0.2f);
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ bool SlotShown(int k) {
   const auto& boxes = *word->Slots()[static_cast<size_t>(k)].boxes;
   for (const engine::ObjectRef& b : boxes) {
     auto* label = b.Get() != nullptr ? b->Child(0)->GetComponent<engine::Text>() : nullptr;
-    if (label == nullptr || label->text.empty()) return false;
+    if (label == nullptr || label->text->empty()) return false;
   }
   return !boxes.empty();
 }

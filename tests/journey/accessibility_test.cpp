@@ -37,7 +37,7 @@ class Accessibility : public GameTest {
   }
   std::string Caption(const std::string& button) {
     engine::GameObject* b = D().Shown(button);
-    return b != nullptr ? b->Child(0)->GetComponent<engine::Text>()->text : "<no " + button + ">";
+    return b != nullptr ? b->Child(0)->GetComponent<engine::Text>()->text.Get() : "<no " + button + ">";
   }
   void SpellByTaps(const std::string& word, bool withCheck = false) {
     ASSERT_TRUE(D().SpellByTaps(word, withCheck)) << D().LastError();

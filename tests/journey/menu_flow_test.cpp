@@ -68,7 +68,7 @@ TEST_F(MenuFlow, TheTitleGlowKeepsPulsingAfterPlayAndBackAndAcrossTheOtherScreen
     float low = 1, high = 0;
     for (int f = 0; f < 8 * 60; ++f) {
       Step();
-      const float a = glow->img->color.a;
+      const float a = glow->img->color->a;
       low = std::min(low, a);
       high = std::max(high, a);
       ASSERT_EQ(glow->RunningRoutineCount(), 1) << "frame " << f;

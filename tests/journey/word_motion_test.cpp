@@ -76,7 +76,7 @@ TEST_F(MotionTest, AFoundWordsLettersFlyInOneAfterAnotherAndLandInTheirBoxes) {
   Step();
   // The state is there at once; the letters are on their way.
   int hidden = 0;
-  for (engine::GameObject* b : Boxes()) hidden += !Letter(b)->text.empty() && Letter(b)->color.a == 0;
+  for (engine::GameObject* b : Boxes()) hidden += !Letter(b)->text->empty() && Letter(b)->color->a == 0;
   EXPECT_EQ(hidden, static_cast<int>(longest.size()));
   EXPECT_EQ(Flyers(), static_cast<int>(longest.size()));
   // They land one at a time, each on a later frame than the one before.
@@ -92,7 +92,7 @@ TEST_F(MotionTest, AFoundWordsLettersFlyInOneAfterAnotherAndLandInTheirBoxes) {
   EXPECT_EQ(landings, oneByOne);
   Advance(0.3);  // the last box's pop
   for (engine::GameObject* b : Boxes()) {
-    EXPECT_FLOAT_EQ(Letter(b)->color.a, 1.0f) << b->Name();
+    EXPECT_FLOAT_EQ(Letter(b)->color->a, 1.0f) << b->Name();
     EXPECT_FLOAT_EQ(b->GetTransform().LocalScale().x, 1.0f) << "each box has popped back";
   }
 }
@@ -131,7 +131,7 @@ TEST_F(MotionTest, ReduceMotionLandsEveryLetterOnTheNextFrame) {
   ASSERT_TRUE(driver->Spell(Answers("beginner", 1).front(), 0)) << driver->LastError();
   Step(2);
   EXPECT_EQ(Flyers(), 0);
-  for (engine::GameObject* b : Boxes()) EXPECT_FLOAT_EQ(Letter(b)->color.a, 1.0f);
+  for (engine::GameObject* b : Boxes()) EXPECT_FLOAT_EQ(Letter(b)->color->a, 1.0f);
 }
 
 TEST_F(MotionTest, ABonusWordReachesTheBadgeAndAMissShakesTheCapsuleBackToRest) {
@@ -189,13 +189,13 @@ TEST_F(MotionTest, AFinishedGridWavesAndEveryBoxComesBackToItsPlace) {
   bool counted = false;
   for (int i = 0; i < 360 && !counted; ++i) {
     Step();
-    counted = E().Find("DiamondCountUp") != nullptr && shown->color.a == 0;
+    counted = E().Find("DiamondCountUp") != nullptr && shown->color->a == 0;
   }
   EXPECT_TRUE(counted) << "a count-up over the balance";
   EXPECT_GT(Store().GetInt("Diamonds"), before);
   Advance(1.5);
   EXPECT_EQ(E().Find("DiamondCountUp"), nullptr);
-  EXPECT_FLOAT_EQ(shown->color.a, 1.0f);
+  EXPECT_FLOAT_EQ(shown->color->a, 1.0f);
   EXPECT_EQ(shown->text, std::to_string(Store().GetInt("Diamonds")));
 }
 

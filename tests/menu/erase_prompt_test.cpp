@@ -26,7 +26,7 @@ class ErasePromptTest : public gametest::GameTest {
   }
   std::string BeginnerCount() {
     engine::GameObject* o = E().Find("LevelProgressView");
-    return o != nullptr ? o->GetComponent<LevelProgressView>()->lists[0].count->text : "<no view>";
+    return o != nullptr ? o->GetComponent<LevelProgressView>()->lists[0].count->text.Get() : "<no view>";
   }
 };
 

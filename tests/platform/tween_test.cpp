@@ -71,10 +71,10 @@ TEST_F(EngineTest, ChainsRunTheirStepsInTurnAndSideBySideWithCallsAndLoops) {
   tw.Chain().Wait(0.1).Call([&] { calls.push_back("tick"); }).Loop(3);
   platform->Step(15);
   EXPECT_FLOAT_EQ(X(o), 30.0f);
-  EXPECT_FLOAT_EQ(o.GetComponent<engine::Image>()->color.a, 1.0f) << "the fade starts after the move";
+  EXPECT_FLOAT_EQ(o.GetComponent<engine::Image>()->color->a, 1.0f) << "the fade starts after the move";
   EXPECT_NEAR(o.GetTransform().LocalScale().x, 1.5f, 1e-4);
   platform->Step(15);
-  EXPECT_FLOAT_EQ(o.GetComponent<engine::Image>()->color.a, 0.0f);
+  EXPECT_FLOAT_EQ(o.GetComponent<engine::Image>()->color->a, 0.0f);
   EXPECT_FLOAT_EQ(o.GetTransform().LocalScale().x, 2.0f);
   EXPECT_EQ(calls, (std::vector<std::string>{"tick", "tick", "moved", "tick"}));  // frames 6, 12, 15, 18
   EXPECT_FALSE(tw.Running());
@@ -121,7 +121,7 @@ TEST_F(EngineTest, ReduceMotionEndsEveryTweenAtOnceRunningItsCalls) {
   platform->Step();
   EXPECT_FLOAT_EQ(X(o), 60.0f);
   EXPECT_NEAR(glm::degrees(glm::eulerAngles(o.GetTransform().LocalRotation()).z), 90.0f, 1e-3);
-  EXPECT_FLOAT_EQ(o.GetComponent<engine::Image>()->color.a, 0.5f);
+  EXPECT_FLOAT_EQ(o.GetComponent<engine::Image>()->color->a, 0.5f);
   EXPECT_EQ(calls, 1);
   EXPECT_FALSE(tw.Running());
   // Started while it is on, a tween lands on its next frame.

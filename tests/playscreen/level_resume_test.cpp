@@ -28,7 +28,7 @@ class LevelResumeTest : public GameTest {
       engine::GameObject* box = ref.Get();
       auto* label = box != nullptr && box->ChildCount() > 0 ? box->Child(0)->GetComponent<engine::Text>() : nullptr;
       auto* image = box != nullptr ? box->GetComponent<engine::Image>() : nullptr;
-      out += label == nullptr || label->text.empty() ? "." : label->text;
+      out += label == nullptr || label->text->empty() ? "." : label->text.Get();
       if (image != nullptr && image->sprite == word->emptybtn) out += "*";
     }
     return out;
@@ -44,7 +44,7 @@ class LevelResumeTest : public GameTest {
       bool all = !s.answer->empty();
       for (const engine::ObjectRef& b : *s.boxes) {
         auto* label = b.Get() != nullptr ? b->Child(0)->GetComponent<engine::Text>() : nullptr;
-        all = all && label != nullptr && !label->text.empty();
+        all = all && label != nullptr && !label->text->empty();
       }
       if (all) mask |= 1 << k;
     }

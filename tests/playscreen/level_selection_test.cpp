@@ -93,7 +93,7 @@ TEST_F(LevelSelection, TheLoadingCaptionPulsesWithTheGameClock) {
   handler->InterLevelsInput(2);
   auto alphaAt = [&](double t) {
     platform->Step(platform->FramesIn(t - Engine().Time().GameTime()));
-    return handler->loadingText->color.a;
+    return handler->loadingText->color->a;
   };
   EXPECT_NEAR(alphaAt(0.5), 0.5f, 0.02f);
   EXPECT_NEAR(alphaAt(1.0), 1.0f, 0.02f);

@@ -104,7 +104,7 @@ TEST(ShippedLevels, EveryAnswerOfEveryLevelCanBeSpelledByDraggingAndFillsEveryBo
       ASSERT_FALSE(boxes.empty());
       for (engine::GameObject* b : boxes) {
         EXPECT_EQ(b->GetComponent<engine::Image>()->sprite, t.Manager().sp) << b->Name();
-        EXPECT_FALSE(b->Child(0)->GetComponent<engine::Text>()->text.empty()) << b->Name();
+        EXPECT_FALSE(b->Child(0)->GetComponent<engine::Text>()->text->empty()) << b->Name();
       }
       EXPECT_EQ(t.platform->CountSounds("buzzer"), 0);
       ++played;

@@ -88,7 +88,7 @@ std::vector<Measure> MeasureCaptions(engine::sdl::SdlPlatform& p, GameObject& ro
   std::vector<engine::Text*> labels;
   std::function<void(GameObject&)> walk = [&](GameObject& o) {
     if (!o.ActiveInHierarchy()) return;
-    if (auto* t = o.GetComponent<engine::Text>(); t != nullptr && !t->text.empty() && t->color.a > 0.05f) labels.push_back(t);
+    if (auto* t = o.GetComponent<engine::Text>(); t != nullptr && !t->text->empty() && t->color->a > 0.05f) labels.push_back(t);
     for (const auto& c : o.Children()) walk(*c);
   };
   walk(root);
@@ -110,16 +110,16 @@ std::vector<Measure> MeasureCaptions(engine::sdl::SdlPlatform& p, GameObject& ro
     // Emptied rather than faded, so a backing that follows the caption's alpha stays.
     // A caption its behaviour writes every frame is faded instead.
     const std::string text = t->text;
-    t->text.clear();
+    t->text = std::string();
     p.Step();
     std::vector<Color> without = grab();
-    if (!t->text.empty()) {
+    if (!t->text->empty()) {
       t->text = text;
-      const float alpha = t->color.a;
-      t->color.a = 0;
+      const Color colour = t->color;
+      t->color = colour.WithAlpha(0);
       p.Step();
       without = grab();
-      t->color.a = alpha;
+      t->color = colour;
     }
     t->text = text;
     Measure m;

@@ -273,7 +273,7 @@ void ExpectEveryCaptionFits(engine::sdl::SdlPlatform& p, CaptionMeter& meter, co
   WalkScene(p.GetEngine(), [&](GameObject& o) {
     const auto* text = o.GetComponent<engine::Text>();
     const auto* rect = o.GetComponent<engine::UIRect>();
-    if (text == nullptr || rect == nullptr || text->text.empty()) return;
+    if (text == nullptr || rect == nullptr || text->text->empty()) return;
     const Box box = rect->ScreenBox();
     const Vec2 size = meter.Measure(text->text, text->fontSize, text->bold, text->wrap ? box.size.x : 0);
     ++checked;

@@ -82,11 +82,11 @@ class TextFit : public ::testing::TestWithParam<ScreenShape> {
   void Check(const GameObject& o, const engine::Text& t, std::vector<std::string>& problems) {
     ASSERT_NE(fonts_, nullptr);
     const auto* rect = o.GetComponent<engine::UIRect>();
-    if (rect == nullptr || t.text.empty()) return;  // world-space letters, empty labels
+    if (rect == nullptr || t.text->empty()) return;  // world-space letters, empty labels
     const std::string text = Shown(t.text);
     if (text.empty()) return;
     const auto box = rect->ScreenBox();
-    const float scale = rect->size.x != 0 ? box.size.x / rect->size.x : 1;
+    const float scale = rect->size->x != 0 ? box.size.x / rect->size->x : 1;
     const int px = std::max(4, static_cast<int>(std::lround(t.fontSize * scale)));
     TTF_Font* font = fonts_->At(px, t.bold);
     ASSERT_NE(font, nullptr) << TTF_GetError();

@@ -101,7 +101,7 @@ class Touch : public ::testing::Test {
   Vec2 Letter(char c) {
     for (GameObject* l : E().FindAllWithTag("buttons")) {
       const auto* label = l->GetComponentInChildren<engine::Text>();
-      if (label != nullptr && label->text.size() == 1 && label->text[0] == c) return Centre(*l);
+      if (label != nullptr && label->text->size() == 1 && label->text->front() == c) return Centre(*l);
     }
     ADD_FAILURE() << "no letter " << c;
     return {-1, -1};

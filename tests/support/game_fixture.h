@@ -207,7 +207,7 @@ class GameFixture : public ::testing::Test {
   std::string TextOf(const std::string& name) {
     engine::GameObject* o = driver->Shown(name);
     auto* t = o != nullptr ? o->GetComponent<engine::Text>() : nullptr;
-    return t != nullptr ? t->text : "<no label " + name + ">";
+    return t != nullptr ? t->text.Get() : "<no label " + name + ">";
   }
   // Steps until the condition holds (at most `seconds`); the frames it took.
   int FramesUntil(const std::function<bool()>& condition, double seconds = 10) {

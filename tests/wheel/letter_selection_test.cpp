@@ -165,7 +165,7 @@ TEST_F(LetterSelection, JointsSitInFrontAtTheFingerAndOnlyTheLiveSegmentStretche
   const Vec3 farEnd = live.GetTransform().Position() + live.GetTransform().Rotation() * Vec3(length, 0, 0);
   EXPECT_NEAR(glm::distance(farEnd, finger), 0.0f, 1e-3f);
   auto* mesh = live.GetComponent<engine::MeshRenderer>();
-  EXPECT_NEAR(mesh->CurrentMaterial()->mainTextureScale.x, length, 1e-4f);
+  EXPECT_NEAR(mesh->CurrentMaterial()->mainTextureScale->x, length, 1e-4f);
   // Each segment tiles its own material; the frozen one kept its length and turn.
   EXPECT_NE(mesh->CurrentMaterial(), frozen.GetComponent<engine::MeshRenderer>()->CurrentMaterial());
   EXPECT_EQ(frozen.GetTransform().LocalScale(), frozenScale);

@@ -38,7 +38,7 @@ TEST_F(Hints, TooFewDiamondsOpenThePlusDiamondPanelAndSpendNothing) {
 int EmptyBoxes(engine::Engine& eng) {
   int n = 0;
   for (engine::GameObject* b : eng.FindAllWithTag("lbboxes"))
-    if (b->Child(0)->GetComponent<engine::Text>()->text.empty()) ++n;
+    if (b->Child(0)->GetComponent<engine::Text>()->text->empty()) ++n;
   return n;
 }
 

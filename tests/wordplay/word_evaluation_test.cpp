@@ -159,10 +159,10 @@ TEST_F(WordEvaluation, TooShortAndUnfoundWordsDrawTheBuzzerMessageAndVibration) 
 TEST_F(WordEvaluation, TheFloatingMessageShowsAtFullStrengthThenFadesOutAndHides) {
   Spell("TCA");
   engine::Text& label = *Word().floatingerrortxt.Get();
-  EXPECT_GT(label.color.a, 0.9f);
+  EXPECT_GT(label.color->a, 0.9f);
   platform->Advance(0.3);
-  EXPECT_GT(label.color.a, 0.1f);
-  EXPECT_LT(label.color.a, 0.9f);
+  EXPECT_GT(label.color->a, 0.1f);
+  EXPECT_LT(label.color->a, 0.9f);
   EXPECT_TRUE(Word().floatingerrortxtgbt->ActiveSelf());
   platform->Advance(0.4);
   EXPECT_FALSE(Word().floatingerrortxtgbt->ActiveSelf());

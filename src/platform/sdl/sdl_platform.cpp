@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 
 #include "platform/log.h"
@@ -284,7 +285,9 @@ void SdlPlatform::HandleWindowEvent(const SDL_WindowEvent& w) {
       engine_->QueueInput(FocusChange{false});
       CancelTouches(true);
       break;
+    case SDL_WINDOWEVENT_EXPOSED: engine_->MarkFrame(); break;  // shown again: drawn anew
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+      engine_->MarkFrame();
       UpdatePixelScale();
       // Another shape: the next scene is laid out for it.
       if (const ScreenShape shape = ShapeOfOutput(); !(shape == engine_->Screen())) engine_->RequestScreen(shape);
@@ -300,6 +303,7 @@ void SdlPlatform::HandleWindowEvent(const SDL_WindowEvent& w) {
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_MAXIMIZED:
+      engine_->MarkFrame();
       if (!minimised_) break;
       minimised_ = false;
       SendLifecycle(AppLifecycle::WillEnterForeground);
@@ -309,9 +313,31 @@ void SdlPlatform::HandleWindowEvent(const SDL_WindowEvent& w) {
   }
 }
 
-void SdlPlatform::PumpEvents() {
+namespace {
+// Presses, releases, keys and the window coming back are answered on the next frame at once;
+// other input (pointer motion) waits for the frame's time.
+bool WakesAtOnce(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: return true;
+    case SDL_WINDOWEVENT:
+      return e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+             e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED;
+    default: return false;
+  }
+}
+}  // namespace
+
+bool SdlPlatform::PumpEvents() {
+  bool wake = false;
   SDL_Event e;
   while (SDL_PollEvent(&e) != 0) {
+    wake = wake || WakesAtOnce(e);
     switch (e.type) {
       case SDL_QUIT: engine_->QueueInput(QuitRequest{}); break;
       case SDL_MOUSEBUTTONDOWN:
@@ -351,6 +377,7 @@ void SdlPlatform::PumpEvents() {
       default: break;
     }
   }
+  return wake;
 }
 
 void SdlPlatform::Frame(double seconds) {
@@ -372,25 +399,100 @@ void SdlPlatform::Frame(double seconds) {
   }
 }
 
+double SdlPlatform::FrameRate() const {
+  SDL_DisplayMode mode{};
+  const int display = window_ != nullptr ? SDL_GetWindowDisplayIndex(window_) : 0;
+  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate >= 24 &&
+      mode.refresh_rate <= 360)
+    return mode.refresh_rate;
+  return 60.0;
+}
+
+namespace {
+// Sleeps until an event arrives or the time is up. Where the video driver can wait for its events
+// (X11, Wayland, Windows, macOS) that is SDL_WaitEventTimeout. Elsewhere SDL's wait looks every
+// millisecond; there the events come from other threads (Android's input thread, timers, tests)
+// through SDL_PushEvent, so a watch on the queue wakes a semaphore instead.
+class EventWaiter {
+ public:
+  EventWaiter() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver != nullptr ? driver : "";
+    if (name == "x11" || name == "wayland" || name == "windows" || name == "cocoa") return;
+    sem_ = SDL_CreateSemaphore(0);
+    if (sem_ != nullptr) SDL_AddEventWatch(&EventWaiter::Posted, sem_);
+  }
+  ~EventWaiter() {
+    if (sem_ == nullptr) return;
+    SDL_DelEventWatch(&EventWaiter::Posted, sem_);
+    SDL_DestroySemaphore(sem_);
+  }
+  EventWaiter(const EventWaiter&) = delete;
+  EventWaiter& operator=(const EventWaiter&) = delete;
+  // True when an event is waiting.
+  bool Wait(int ms) {
+    if (sem_ == nullptr) return SDL_WaitEventTimeout(nullptr, ms) == 1;
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
+    SDL_SemWaitTimeout(sem_, static_cast<Uint32>(ms));
+    while (SDL_SemTryWait(sem_) == 0) {
+    }
+    SDL_PumpEvents();  // a quit signal becomes an event here
+    return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  }
+
+ private:
+  static int Posted(void* sem, SDL_Event*) {
+    if (SDL_SemValue(static_cast<SDL_sem*>(sem)) == 0) SDL_SemPost(static_cast<SDL_sem*>(sem));
+    return 0;
+  }
+  SDL_sem* sem_ = nullptr;
+};
+}  // namespace
+
+bool SdlPlatform::WindowHidden() const {
+  return window_ != nullptr && (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
+}
+
 void SdlPlatform::Run() {
   if (!ok_) return;
-  Uint64 last = SDL_GetPerformanceCounter();
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-  SDL_RendererInfo info{};
-  SDL_GetRendererInfo(sdlRenderer_, &info);
-  const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  auto seconds = [freq] { return static_cast<double>(SDL_GetPerformanceCounter()) / freq; };
+  const Engine::DrawPolicy policy = engine_->GetDrawPolicy();
+  engine_->MarkFrame();
+  EventWaiter waiter;
+  // Paced by the clock, not by the present: a renderer may claim vsync and not wait for it.
+  double period = 1.0 / FrameRate();
+  Log::Info("the loop runs at " + std::to_string(std::lround(1.0 / period)) +
+            " frames a second and draws a frame when the picture changes");
+  double last = seconds(), due = last;
+  bool hidden = false;
   while (!engine_->QuitRequested()) {
     PumpEvents();
-    const Uint64 now = SDL_GetPerformanceCounter();
+    const bool nowHidden = WindowHidden();
+    if (hidden && !nowHidden) {
+      engine_->MarkFrame();  // back on screen: draw it anew
+      period = 1.0 / FrameRate();  // perhaps on another display
+    }
+    hidden = nowHidden;
+    engine_->SetDrawPolicy(hidden ? Engine::DrawPolicy::None : Engine::DrawPolicy::MarkedFrames);
+    const double now = seconds();
     // A long stall (a dragged window, a breakpoint) counts as one slow frame, not a jump.
-    const double dt = std::clamp(static_cast<double>(now - last) / freq, 0.0, 0.1);
+    const double dt = std::clamp(now - last, 0.0, 0.1);
     last = now;
     Frame(dt);
-    if (!vsync) {
-      const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
-      if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
+    due += period;
+    if (seconds() > due + period) due = seconds();  // fell behind: count the frames from now
+    // Sleep until the next frame's time; a press or a key starts that frame at once.
+    for (;;) {
+      const int ms = static_cast<int>(std::ceil((due - seconds()) * 1000.0));
+      if (ms <= 0) break;
+      if (waiter.Wait(ms) && PumpEvents()) {
+        due = seconds();
+        break;
+      }
     }
   }
+  engine_->SetDrawPolicy(policy);
 }
 
 void SdlPlatform::Step(int frames) {
@@ -429,6 +531,7 @@ bool SdlPlatform::SaveScreenshot(const std::string& path) {
   if (surface_ == nullptr) {
     pendingScreenshot_ = path;
     renderer_->RequestCapture();
+    engine_->MarkFrame();
     Step();
     return pendingScreenshot_.empty();
   }

@@ -54,8 +54,12 @@ class SdlPlatform {
   Engine& GetEngine() { return *engine_; }
   const SdlOptions& Options() const { return options_; }
 
-  // The interactive loop at the display's pace, until the game or the window asks to quit.
+  // The interactive loop at the display's pace, until the game or the window asks to quit. The
+  // engine steps every frame; a frame is drawn only when marked, and never in a hidden window.
+  // Between frames the loop sleeps in SDL_WaitEventTimeout; a press or a key wakes it at once.
   void Run();
+  // Frames per second of the loop: the display's refresh rate, 60 where it cannot be read.
+  double FrameRate() const;
   // Fixed-step frames (screenshots, tests): events are drained, time moves by the step.
   void Step(int frames = 1);
   void Advance(double seconds);
@@ -86,7 +90,9 @@ class SdlPlatform {
   void SetWindowIcon(const std::string& address);
   bool CreateWindowAndRenderer();
   bool CreateOffscreen();
-  void PumpEvents();
+  // Hands the waiting events to the engine; true when one of them wants a frame at once.
+  bool PumpEvents();
+  bool WindowHidden() const;
   void Frame(double seconds);
   void HandlePointer(int kind, Vec2 logical);
   void HandleTouch(const SDL_TouchFingerEvent& finger, Uint32 type);

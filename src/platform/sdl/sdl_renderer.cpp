@@ -284,7 +284,7 @@ void SdlRenderer::ClearFrame(const Camera* camera, const std::vector<WorldItem>&
   const bool viewFillsOutput = SDL_GetRendererOutputSize(renderer_, &outW, &outH) == 0 && sx == 1.0f &&
                                sy == 1.0f && view.x == 0 && view.y == 0 && view.w == outW && view.h == outH;
   if (viewFillsOutput && !items.empty() && CoversScreen(items.front(), camera)) return;
-  const Color background = Clamped(camera != nullptr ? camera->background : Color::Rgb(20, 24, 40));
+  const Color background = Clamped(camera != nullptr ? camera->background.Get() : Color::Rgb(20, 24, 40));
   if (viewFillsOutput && Byte(background.a) == 255) {
     const SDL_Color c = ToSdl(background);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
@@ -308,8 +308,8 @@ bool SdlRenderer::CoversScreen(const WorldItem& item, const Camera* camera) {
   if (tex == nullptr || o == opaque_.end() || !o->second) return false;
   const Vec3 scale = t.LossyScale();
   const Vec2 centre = ToScreen(camera, t.Position());
-  const float w = std::abs(s->size.x * scale.x) * Camera::kPixelsPerUnit;
-  const float h = std::abs(s->size.y * scale.y) * Camera::kPixelsPerUnit;
+  const float w = std::abs(s->size->x * scale.x) * Camera::kPixelsPerUnit;
+  const float h = std::abs(s->size->y * scale.y) * Camera::kPixelsPerUnit;
   // Whole pixels as the software renderer takes them (truncated), so no edge row is left bare.
   const int x = static_cast<int>(centre.x - w / 2), y = static_cast<int>(centre.y - h / 2);
   return x <= 0 && y <= 0 && x + static_cast<int>(w) >= static_cast<int>(width_) && y + static_cast<int>(h) >= static_cast<int>(height_);
@@ -367,8 +367,8 @@ void SdlRenderer::DrawWorldItem(const WorldItem& item, const Camera* camera) {
       const Color c = Clamped(s->color);
       if (c.a <= 0.003f) return;
       const Vec2 centre = ToScreen(camera, t.Position());
-      const float w = std::abs(s->size.x * scale.x) * Camera::kPixelsPerUnit;
-      const float h = std::abs(s->size.y * scale.y) * Camera::kPixelsPerUnit;
+      const float w = std::abs(s->size->x * scale.x) * Camera::kPixelsPerUnit;
+      const float h = std::abs(s->size->y * scale.y) * Camera::kPixelsPerUnit;
       const ScreenRect box{centre.x - w / 2, centre.y - h / 2, w, h};
       if (s->sprite && s->sprite->texture)
         DrawSprite(*s->sprite, box, ScreenAngle(t), c);
@@ -379,15 +379,15 @@ void SdlRenderer::DrawWorldItem(const WorldItem& item, const Camera* camera) {
     case WorldItem::Kind::Mesh: {
       const auto* m = static_cast<const MeshRenderer*>(item.component);
       const Material* mat = m->CurrentMaterial();
-      const Color c = Clamped(mat != nullptr ? mat->color : Color::White());
+      const Color c = Clamped(mat != nullptr ? mat->color.Get() : Color::White());
       if (c.a <= 0.003f) return;
       SDL_Texture* tex = mat != nullptr ? TextureFor(mat->mainTexture) : nullptr;
-      float tx = mat != nullptr ? std::abs(mat->mainTextureScale.x) : 1;
-      float ty = mat != nullptr ? std::abs(mat->mainTextureScale.y) : 1;
+      float tx = mat != nullptr ? std::abs(mat->mainTextureScale->x) : 1;
+      float ty = mat != nullptr ? std::abs(mat->mainTextureScale->y) : 1;
       if (tx < 1e-4f || !std::isfinite(tx)) tx = 1;
       if (ty < 1e-4f || !std::isfinite(ty)) ty = 1;
-      const float x0 = m->shape == MeshRenderer::Shape::Strip ? 0.0f : -m->meshSize.x * 0.5f;
-      const float w = m->meshSize.x, h = m->meshSize.y;
+      const float x0 = m->shape == MeshRenderer::Shape::Strip ? 0.0f : -m->meshSize->x * 0.5f;
+      const float w = m->meshSize->x, h = m->meshSize->y;
       // The texture repeats `tx` times along the mesh: one piece per repeat, the last one partial.
       const int nx = tex != nullptr ? std::min(256, static_cast<int>(std::ceil(tx - 1e-4f))) : 1;
       const int ny = tex != nullptr ? std::min(64, static_cast<int>(std::ceil(ty - 1e-4f))) : 1;
@@ -427,7 +427,7 @@ void SdlRenderer::DrawWorldItem(const WorldItem& item, const Camera* camera) {
     }
     case WorldItem::Kind::Line: {
       const auto* l = static_cast<const LineRenderer*>(item.component);
-      if (l->points.size() < 2) return;
+      if (l->points->size() < 2) return;
       std::vector<Vec2> pts;
       for (const Vec3& p : l->points) pts.push_back(ToScreen(camera, l->useWorldSpace ? p : t.TransformPoint(p)));
       float total = 0;
@@ -462,8 +462,8 @@ void SdlRenderer::DrawWorldItem(const WorldItem& item, const Camera* camera) {
       const auto* label = static_cast<const Text*>(item.component);
       const Vec2 centre = ToScreen(camera, t.Position());
       const UIRect* rect = label->Owner().GetComponent<UIRect>();
-      const float w = rect != nullptr ? rect->size.x * std::abs(scale.x) : 2000.0f;
-      const float h = rect != nullptr ? rect->size.y * std::abs(scale.y) : 2000.0f;
+      const float w = rect != nullptr ? rect->size->x * std::abs(scale.x) : 2000.0f;
+      const float h = rect != nullptr ? rect->size->y * std::abs(scale.y) : 2000.0f;
       DrawLabel(*label, {centre.x - w / 2, centre.y - h / 2, w, h}, std::abs(scale.y), ScreenAngle(t), 1.0f, 1.0f);
       return;
     }
@@ -474,7 +474,7 @@ void SdlRenderer::DrawWorldItem(const WorldItem& item, const Camera* camera) {
 
 void SdlRenderer::DrawCanvasTree(GameObject& o, float alpha, float dim) {
   if (!o.ActiveInHierarchy() || o.PendingDestroy()) return;
-  if (const auto* group = o.GetComponent<CanvasGroup>()) alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
+  if (const auto* group = o.GetComponent<CanvasGroup>()) alpha *= std::clamp(group->alpha.Get(), 0.0f, 1.0f);
   if (alpha <= 0.003f) return;
   if (const auto* button = o.GetComponent<Button>()) {
     if (!button->interactable) dim *= 0.62f;
@@ -520,10 +520,10 @@ void SdlRenderer::DrawImage(const Image& image, ScreenRect box, float angle, flo
 }
 
 void SdlRenderer::DrawLabel(const Text& text, ScreenRect box, float scale, float angle, float alpha, float dim) {
-  if (text.text.empty()) return;
+  if (text.text->empty()) return;
   // The font has no glyph for a tab or other control characters: a tab is a wide space.
   std::string shown;
-  shown.reserve(text.text.size());
+  shown.reserve(text.text->size());
   for (char ch : text.text) {
     if (ch == '\t') shown += "   ";
     else if (ch == '\n' || static_cast<unsigned char>(ch) >= 0x20) shown += ch;

@@ -30,6 +30,7 @@ void SdlShell::OpenURL(const std::string& url) {
 
 void SdlShell::Vibrate() {
   ++vibrations_;
+  if (engine_ != nullptr) engine_->MarkFrame();
   shakeLeft_ = kShakeSeconds;
   shakeTime_ = 0;
 }
@@ -71,9 +72,12 @@ void SdlShell::ShowNotice(const std::string& text) {
   allNotices_.push_back(text);
   notices_.push_back({text, 0});
   if (notices_.size() > 3) notices_.erase(notices_.begin());
+  if (engine_ != nullptr) engine_->MarkFrame();
 }
 
 void SdlShell::Update(double seconds) {
+  // A notice fading or the picture shaking changes every frame, up to the frame it ends on.
+  if ((!notices_.empty() || shakeLeft_ > 0) && engine_ != nullptr) engine_->MarkFrame();
   if (shakeLeft_ > 0) {
     shakeLeft_ = std::max(0.0, shakeLeft_ - seconds);
     shakeTime_ += seconds;

@@ -37,11 +37,13 @@ ScreenRect StandInAdverts::SkipButton() const { return Placed({220, 950, 280, 90
 
 void StandInAdverts::ShowBanner() {
   requests_.push_back("banner");
+  if (!banner_) Changed();
   banner_ = true;
 }
 
 void StandInAdverts::HideBanner() {
   requests_.push_back("hide banner");
+  if (banner_) Changed();
   banner_ = false;
 }
 
@@ -57,6 +59,7 @@ void StandInAdverts::Interstitial(const std::string& caption) {
   ++shownInterstitials_;
   mode_ = Mode::Interstitial;
   caption_ = caption;
+  Changed();
 }
 
 void StandInAdverts::ShowInterstitial() {
@@ -81,12 +84,14 @@ bool StandInAdverts::ShowRewardedVideo(std::function<void(RewardedOutcome)> onRe
   if (mode_ == Mode::Video) return false;
   mode_ = Mode::Video;
   videoElapsed_ = 0;
+  Changed();
   onResult_ = std::move(onResult);
   return true;
 }
 
 void StandInAdverts::EndVideo(RewardedOutcome outcome) {
   mode_ = Mode::None;
+  Changed();
   auto fn = std::move(onResult_);
   onResult_ = nullptr;
   Log::Info(std::string("advert stand-in: rewarded video ") + ToString(outcome));
@@ -100,6 +105,7 @@ void StandInAdverts::EndVideo(RewardedOutcome outcome) {
 void StandInAdverts::Update(double seconds) {
   now_ += seconds;
   if (mode_ == Mode::Video) {
+    Changed();  // the countdown and its bar move every frame
     videoElapsed_ += seconds;
     if (videoElapsed_ >= videoSeconds_) EndVideo(RewardedOutcome::Finished);
   }
@@ -116,11 +122,17 @@ bool StandInAdverts::HandlePointer(bool down, Vec2 position) {
   const bool clicked = pressedButton_ && Inside(button, x, y);
   pressedButton_ = false;
   if (!clicked) return true;
-  if (mode_ == Mode::Video)
+  if (mode_ == Mode::Video) {
     EndVideo(RewardedOutcome::Skipped);
-  else
+  } else {
     mode_ = Mode::None;
+    Changed();
+  }
   return true;
+}
+
+void StandInAdverts::Changed() {
+  if (engine_ != nullptr) engine_->MarkFrame();
 }
 
 void StandInAdverts::DrawOverlay(SdlRenderer& r) {

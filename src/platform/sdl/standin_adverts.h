@@ -61,6 +61,7 @@ class StandInAdverts : public AdvertService, public Overlay {
   enum class Mode { None, Interstitial, Video };
   void Interstitial(const std::string& caption);
   void EndVideo(RewardedOutcome outcome);
+  void Changed();  // what the overlay shows changed: the next frame is drawn
 
   Engine* engine_ = nullptr;
   bool videoReady_;

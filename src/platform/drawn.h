@@ -1,0 +1,107 @@
+#pragma once
+// Drawing follows marks: the interactive loop draws a frame only when something that can change
+// the picture changed since the last drawn one. The engine's setters mark; game code never asks
+// for a redraw.
+#include <type_traits>
+#include <utility>
+
+namespace engine {
+
+// Marks the next frame of every engine to be drawn. Engine code that changes what is drawn outside
+// the setters and holds no engine calls this; with an engine at hand, Engine::MarkFrame().
+void MarkFrame();
+
+// A value the picture is drawn from. It reads like the plain value; assigning a different value
+// marks the next frame, assigning the same one does not. Members are read through `->`
+// (`label->text->empty()`); a smart pointer's `->` reaches its target (`image.sprite->texture`).
+template <class T>
+class Drawn {
+ public:
+  Drawn() = default;
+  Drawn(T v) : value_(std::move(v)) {}  // NOLINT: implicit, so fields initialise like plain ones
+  Drawn(const Drawn&) = default;        // a copy for a clone marks when the clone is shown
+  Drawn& operator=(const Drawn& o) {
+    Set(o.value_);
+    return *this;
+  }
+  Drawn& operator=(T v) {
+    Set(std::move(v));
+    return *this;
+  }
+
+  const T& Get() const { return value_; }
+  operator const T&() const { return value_; }  // NOLINT: implicit, reads like the plain value
+  void Set(T v) {
+    if (value_ == v) return;
+    value_ = std::move(v);
+    MarkFrame();
+  }
+
+  const T* operator->() const
+    requires(!requires(const T& t) { t.operator->(); })
+  {
+    return &value_;
+  }
+  const T& operator->() const
+    requires requires(const T& t) { t.operator->(); }
+  {
+    return value_;
+  }
+  decltype(auto) operator*() const
+    requires requires(const T& t) { *t; }
+  {
+    return *value_;
+  }
+  // Read-only walks and indexing of a drawn list or string.
+  auto begin() const
+    requires requires(const T& t) { t.begin(); }
+  {
+    return value_.begin();
+  }
+  auto end() const
+    requires requires(const T& t) { t.end(); }
+  {
+    return value_.end();
+  }
+  template <class I>
+  decltype(auto) operator[](const I& i) const
+    requires requires(const T& t, const I& k) { t[k]; }
+  {
+    return value_[i];
+  }
+  explicit operator bool() const
+    requires(!std::is_same_v<T, bool> && std::is_constructible_v<bool, const T&>)
+  {
+    return static_cast<bool>(value_);
+  }
+
+  template <class U>
+  Drawn& operator+=(const U& u) {
+    T v = value_;
+    v += u;
+    Set(std::move(v));
+    return *this;
+  }
+  template <class U>
+  Drawn& operator-=(const U& u) {
+    T v = value_;
+    v -= u;
+    Set(std::move(v));
+    return *this;
+  }
+
+  friend bool operator==(const Drawn& a, const Drawn& b) { return a.value_ == b.value_; }
+  template <class Stream>
+  friend Stream& operator<<(Stream& out, const Drawn& d)
+    requires requires(Stream& o, const T& v) { o << v; }
+  {
+    out << d.value_;
+    return out;
+  }
+  friend bool operator==(const Drawn& a, const T& b) { return a.value_ == b; }
+
+ private:
+  T value_{};
+};
+
+}  // namespace engine
