@@ -171,8 +171,16 @@ TEST(DrawingMarksSdl, AFrameDrawnOnlyWhenMarkedShowsWhatAFrameDrawnFromScratchSh
 }
 
 namespace {
-// Changes the picture on every frame and drives the window: hides it at frame 20, shows it at
-// frame 40, asks to quit at frame 60; records the frames drawn at each of those moments.
+// Shows the window again a moment after it was hidden: a hidden window is the game in the
+// background, where no frame runs, so the game itself cannot.
+Uint32 ShowAgain(Uint32, void* window) {
+  SDL_ShowWindow(static_cast<SDL_Window*>(window));
+  SDL_RestoreWindow(static_cast<SDL_Window*>(window));
+  return 0;
+}
+
+// Changes the picture on every frame and drives the window: hides it at frame 20 (a timer shows
+// it again 0.3 s later), asks to quit at frame 60; records the frames drawn at each moment.
 struct WindowDriver : engine::BehaviourOf<WindowDriver> {
   SDL_Window* window = nullptr;
   int frame = 0;
@@ -185,12 +193,9 @@ struct WindowDriver : engine::BehaviourOf<WindowDriver> {
       drawnAtHide = e.DrawnFrames();
       SDL_MinimizeWindow(window);
       SDL_HideWindow(window);
+      SDL_AddTimer(300, ShowAgain, window);
     }
-    if (frame == 40) {
-      drawnAtShow = e.DrawnFrames();
-      SDL_ShowWindow(window);
-      SDL_RestoreWindow(window);
-    }
+    if (frame == 21) drawnAtShow = e.DrawnFrames();  // the first frame back
     if (frame == 60) {
       drawnAtEnd = e.DrawnFrames();
       e.RequestQuit();
@@ -247,7 +252,7 @@ TEST(DrawingMarksSdl, AHiddenWindowDrawsNothingAndTheLoopKeepsItsPaceWithoutVsyn
   const double seconds = static_cast<double>(SDL_GetPerformanceCounter() - start) / SDL_GetPerformanceFrequency();
   ASSERT_NE(driver, nullptr);
   EXPECT_EQ(driver->frame, 60);
-  // Shown, every frame changed and was drawn; hidden, after the frame that hid it, none was.
+  // Shown, every frame changed and was drawn; hidden, no frame ran and none was drawn.
   EXPECT_GE(driver->drawnAtHide, 18u);
   EXPECT_LE(driver->drawnAtShow - driver->drawnAtHide, 1u);
   EXPECT_GE(driver->drawnAtEnd - driver->drawnAtShow, 18u);
