@@ -156,7 +156,10 @@ void Engine::RunFrame(double unscaledSeconds) {
   RunAnimations();
 
   lastFrameDrawn_ = false;
-  if (renderer_ != nullptr && !input_.InBackground() && drawPolicy_ != DrawPolicy::None && (FrameMarked() || drawPolicy_ == DrawPolicy::EveryFrame)) {
+  // In the background nothing is drawn; the first frame back is.
+  if (input_.InBackground()) frameMarked_ = true;
+  if (renderer_ != nullptr && !input_.InBackground() && drawPolicy_ != DrawPolicy::None &&
+      (FrameMarked() || drawPolicy_ == DrawPolicy::EveryFrame)) {
     drawing_ = true;
     renderer_->Render(*this);
     drawing_ = false;
