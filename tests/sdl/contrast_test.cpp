@@ -225,12 +225,7 @@ std::vector<Measure> MeasureEverything(bool highContrast, bool largeText) {
   {
     auto p = look.Start("contrast-play");
     engine::Engine& e = p->GetEngine();
-    auto sel = std::make_shared<LevelsHandler::Selection>();
-    sel->isbeginner = true;
-    LevelsHandler::instance = sel;
-    LevelsHandler::beginnerlvl = 1;
-    e.LoadSceneNow(scenes::kPlayScene);
-    p->Advance(1.0);
+    sdltest::OpenBeginnerLevel(*p, 1);
     GameManager* gm = GameManager::instance.Get();
     CharObject* word = CharObject::instance.Get();
     EXPECT_TRUE(gm != nullptr && word != nullptr);

@@ -29,15 +29,7 @@ std::unique_ptr<engine::sdl::SdlPlatform> Game(const std::string& name) {
   return p;
 }
 
-// Opens level n of the beginner list as its level button would.
-void OpenBeginnerLevel(engine::sdl::SdlPlatform& p, int n) {
-  auto sel = std::make_shared<LevelsHandler::Selection>();
-  sel->isbeginner = true;
-  LevelsHandler::instance = sel;
-  LevelsHandler::beginnerlvl = n;
-  p.GetEngine().LoadSceneNow(scenes::kPlayScene);
-  p.Advance(1.0);
-}
+using sdltest::OpenBeginnerLevel;
 
 // Spells the word on the wheel with the game's driver, six frames a leg.
 void Spell(engine::sdl::SdlPlatform& p, const std::string& word) {

@@ -63,14 +63,7 @@ std::unique_ptr<engine::sdl::SdlPlatform> Game(const Shape& shape) {
   return p;
 }
 
-void OpenBeginnerLevel(engine::sdl::SdlPlatform& p, int n) {
-  auto sel = std::make_shared<LevelsHandler::Selection>();
-  sel->isbeginner = true;
-  LevelsHandler::instance = sel;
-  LevelsHandler::beginnerlvl = n;
-  p.GetEngine().LoadSceneNow(scenes::kPlayScene);
-  p.Advance(1.0);
-}
+using sdltest::OpenBeginnerLevel;
 
 void Walk(GameObject& o, const std::function<void(GameObject&)>& visit) {
   visit(o);

@@ -10,6 +10,8 @@
 
 #include "platform/log.h"
 #include "platform/sdl/sdl_platform.h"
+#include "scenes/game_scenes.h"
+#include "scenes/level_choice.h"
 
 namespace sdltest {
 
@@ -56,6 +58,13 @@ inline int ErrorCount(const engine::LogCapture& cap) {
   for (const auto& l : cap.Lines())
     if (l.level == engine::LogLevel::Error) ++n;
   return n;
+}
+
+// Opens level n of the beginner list as its level button would, and lets the loading wait pass.
+inline void OpenBeginnerLevel(engine::sdl::SdlPlatform& p, int n) {
+  scenes::SelectLevel({&playscreen::kBeginner, n});
+  p.GetEngine().LoadSceneNow(scenes::kPlayScene);
+  p.Advance(1.0);
 }
 
 }  // namespace sdltest
