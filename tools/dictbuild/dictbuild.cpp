@@ -28,7 +28,10 @@ bool Exec(sqlite3* db, const std::string& sql) {
   return true;
 }
 
-bool ReadWords(const std::string& path, std::vector<std::string>& words) {
+// Calls `take(line, number)` for each line of the file, without its line end; stops at the first
+// false. False when the file cannot be read or a line was refused.
+template <class Take>
+bool ForEachLine(const std::string& path, Take take) {
   std::ifstream in(path);
   if (!in) {
     std::cerr << "dictbuild: cannot read " << path << "\n";
@@ -39,6 +42,13 @@ bool ReadWords(const std::string& path, std::vector<std::string>& words) {
   while (std::getline(in, line)) {
     ++number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!take(line, number)) return false;
+  }
+  return true;
+}
+
+bool ReadWords(const std::string& path, std::vector<std::string>& words) {
+  return ForEachLine(path, [&](const std::string& line, int number) {
     bool ok = !line.empty();
     for (char c : line) ok = ok && c >= 'a' && c <= 'z';
     if (!ok) {
@@ -50,8 +60,8 @@ bool ReadWords(const std::string& path, std::vector<std::string>& words) {
       return false;
     }
     words.push_back(line);
-  }
-  return true;
+    return true;
+  });
 }
 
 struct Meaning {
@@ -60,17 +70,8 @@ struct Meaning {
 
 // "word<TAB>part of speech<TAB>meaning" lines; '#' starts a comment line.
 bool ReadMeanings(const std::string& path, std::vector<Meaning>& meanings) {
-  std::ifstream in(path);
-  if (!in) {
-    std::cerr << "dictbuild: cannot read " << path << "\n";
-    return false;
-  }
-  std::string line;
-  int number = 0;
-  while (std::getline(in, line)) {
-    ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line[0] == '#') continue;
+  return ForEachLine(path, [&](const std::string& line, int number) {
+    if (line.empty() || line[0] == '#') return true;
     const auto a = line.find('\t');
     const auto b = a == std::string::npos ? a : line.find('\t', a + 1);
     if (b == std::string::npos || b + 1 >= line.size()) {
@@ -78,8 +79,8 @@ bool ReadMeanings(const std::string& path, std::vector<Meaning>& meanings) {
       return false;
     }
     meanings.push_back({line.substr(0, a), line.substr(a + 1, b - a - 1), line.substr(b + 1)});
-  }
-  return true;
+    return true;
+  });
 }
 
 int ReadVersion(const std::string& path) {
