@@ -1,5 +1,6 @@
 # Installs the build into PREFIX and checks what a desktop and the program need is there.
-#   cmake -DBUILD_DIR=… -DPREFIX=… -DBINDIR=bin -DDATADIR=share -DICON=ON|OFF -P install_check.cmake
+#   cmake -DBUILD_DIR=… -DPREFIX=… -DBINDIR=bin -DDATADIR=share -DICON=ON|OFF [-DEMULATOR=prog|arg…]
+#         -P install_check.cmake
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${PREFIX}"
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
@@ -18,7 +19,8 @@ foreach(file IN LISTS expected)
     message(FATAL_ERROR "the install lacks ${file}")
   endif()
 endforeach()
-execute_process(COMMAND "${PREFIX}/${BINDIR}/quillory" --help WORKING_DIRECTORY "${PREFIX}"
+string(REPLACE "|" ";" emulator "${EMULATOR}")
+execute_process(COMMAND ${emulator} "${PREFIX}/${BINDIR}/quillory" --help WORKING_DIRECTORY "${PREFIX}"
                 RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "the installed program did not start (--help exited with ${status})")
