@@ -1,7 +1,8 @@
 // What the game costs while the player thinks, and how fast a touch shows:
 // - CPU time per second of wall time of the game's own program at rest, in its interactive loop
 //   (a window on SDL's offscreen or dummy video driver, sound on the dummy driver), for 10 s on the
-//   main menu, on a level list and on the play screen after the loading wait; read from
+//   main menu, on a level list and on the play screen after the loading wait (the first level's
+//   guide already seen; its moving hand is reported on its own); read from
 //   /proc/<pid>/stat (utime + stime, every thread) of the child process;
 // - the same while a drag moves across the wheel's letters (reported);
 // - the time from a press put into SDL's event queue to the end of the first drawn frame in which
@@ -34,6 +35,8 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/sdl/sdl_platform.h"
+#include "platform/store.h"
+#include "playscreen/first_level_guide.h"
 #include "playscreen/levels_handler.h"
 #include "scenes/game_scenes.h"
 #include "wheel/letter_trigger.h"
@@ -163,9 +166,12 @@ double CpuShare(Child& c) {
 
 #ifdef QUILLORY_GAME_BINARY
 // The game's program in its interactive loop after the scripted actions have led it to a screen.
-void RestOn(benchmark::State& state, const std::string& key, const std::vector<std::string>& actions) {
+// `guideSeen` starts from a store in which the first level's guide has been seen.
+void RestOn(benchmark::State& state, const std::string& key, const std::vector<std::string>& actions,
+            bool guideSeen = true) {
   for (auto _ : state) {
     const auto dir = FreshFolder("idle-" + key);
+    if (guideSeen) engine::KeyValueStore::Open((dir / "prefs.db").string())->SetInt(FirstLevelGuide::kStoreKey, 1);
     std::vector<std::string> args{QUILLORY_GAME_BINARY, "--data", dir.string(), "--assets", QUILLORY_ASSETS_DIR,
                                   "--skip-splash", "--seed", "7"};
     args.insert(args.end(), actions.begin(), actions.end());
@@ -187,10 +193,11 @@ void BM_Rest_MainMenu(benchmark::State& state) { RestOn(state, "rest_menu", {});
 void BM_Rest_LevelList(benchmark::State& state) {
   RestOn(state, "rest_levels", {"--click", "PlayButton", "--wait", "1", "--click", "BeginnerButton", "--wait", "2"});
 }
-void BM_Rest_PlayScreen(benchmark::State& state) {
-  RestOn(state, "rest_play", {"--click", "PlayButton", "--wait", "1", "--click", "BeginnerButton", "--wait", "2",
-                              "--click", "BeginnerLevel1", "--wait", "5"});
-}
+const std::vector<std::string> kToFirstLevel{"--click", "PlayButton",     "--wait", "1", "--click", "BeginnerButton",
+                                             "--wait",  "2", "--click", "BeginnerLevel1", "--wait", "5"};
+void BM_Rest_PlayScreen(benchmark::State& state) { RestOn(state, "rest_play", kToFirstLevel); }
+// The first opening of the first level: the guide's hand moves over the letters until a press.
+void BM_Guide_PlayScreen(benchmark::State& state) { RestOn(state, "guide_play", kToFirstLevel, false); }
 #endif
 
 // ------------------------------------------------------------------ the child with injected input
@@ -416,6 +423,7 @@ void BM_PressToDrawnFrame(benchmark::State& state) {
 BENCHMARK(BM_Rest_MainMenu)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_Rest_LevelList)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_Rest_PlayScreen)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_Guide_PlayScreen)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 #endif
 BENCHMARK(BM_Drag_PlayScreen)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_PressToDrawnFrame)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
@@ -431,6 +439,7 @@ int main(int argc, char** argv) {
     bench::PrintFigure("at rest, main menu: CPU, % of one core", Get("rest_menu"), "%", Goal::AtMost, 2);
     bench::PrintFigure("at rest, level list: CPU, % of one core", Get("rest_levels"), "%", Goal::AtMost, 2);
     bench::PrintFigure("at rest, play screen: CPU, % of one core", Get("rest_play"), "%", Goal::AtMost, 2);
+    bench::PrintFigure("first level with its guide's moving hand: CPU, % of one core", Get("guide_play"), "%");
     bench::PrintFigure("during a drag across the wheel: CPU, % of one core", Get("drag_play"), "%");
     bench::PrintFigure("press to the first drawn frame showing the marker, median", Get("press_p50_ms"), "ms",
                        Goal::AtMost, frameMs);

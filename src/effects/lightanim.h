@@ -2,7 +2,8 @@
 // A decorative glow: the image turns slowly about its z axis while its opacity pulses between
 // transparent and half opaque (a quick first fade-in, then 5 s out and 2.5 s in, on and on).
 // Hiding the object ends its routines; when it is shown again the fade it was in carries on from
-// the opacity it had, so the glow pulses for as long as its scene lives.
+// the opacity it had, so the glow pulses for as long as its scene lives. Its changes are ambient:
+// at rest the loop shows them a few times a second, which a soft glow needs and no more.
 #include "platform/behaviour.h"
 #include "platform/routine.h"
 #include "platform/ui.h"
@@ -10,6 +11,8 @@
 class lightanim : public engine::BehaviourOf<lightanim> {
  public:
   engine::Ref<engine::Image> img;  // the image on this object, fetched on start
+
+  lightanim() { SetAmbient(true); }
 
   void Start() override;
   void OnEnable() override;

@@ -9,7 +9,7 @@ namespace engine {
 GameObject& Contact2D::OtherObject() const { return other->Owner(); }
 GameObject& Contact3D::OtherObject() const { return other->Owner(); }
 
-Behaviour::Behaviour(const Behaviour& o) : Component(o), enabled_(o.enabled_) {}
+Behaviour::Behaviour(const Behaviour& o) : Component(o), enabled_(o.enabled_), ambient_(o.ambient_) {}
 
 Behaviour::~Behaviour() = default;
 

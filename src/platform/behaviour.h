@@ -111,6 +111,11 @@ class Behaviour : public Component {
   void CancelInvoke(std::string_view operation);
   bool IsInvoking(std::string_view operation) const;
 
+  // An ambient behaviour is slow decoration: what its Update and routines change is drawn at the
+  // engine's ambient interval instead of the next frame (see AmbientMarks).
+  bool Ambient() const { return ambient_; }
+  void SetAmbient(bool ambient) { ambient_ = ambient; }
+
   // Timed routines owned by this behaviour.
   void StartRoutine(Routine routine);
   void StopAllRoutines();
@@ -153,6 +158,7 @@ class Behaviour : public Component {
   bool started_ = false;
   bool live_ = false;         // registered with the scene's update list
   int liveIndex_ = -1;
+  bool ambient_ = false;
   bool stepping_ = false;        // routines are being resumed
   bool stopRequested_ = false;   // StopAllRoutines called from inside a routine
   std::vector<Routine> routines_;

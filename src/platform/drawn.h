@@ -11,6 +11,23 @@ namespace engine {
 // the setters and holds no engine calls this; with an engine at hand, Engine::MarkFrame().
 void MarkFrame();
 
+// Slow decoration (a glow that pulses behind a title) changes the picture every frame, yet a few
+// frames a second show it as well as sixty do. Marks made while an AmbientMarks lives on this
+// thread are ambient: the interactive loop draws them at its ambient interval, not at once. Any
+// other mark still draws the next frame, and that frame shows the ambient changes too.
+class AmbientMarks {
+ public:
+  explicit AmbientMarks(bool ambient = true);
+  ~AmbientMarks();
+  AmbientMarks(const AmbientMarks&) = delete;
+  AmbientMarks& operator=(const AmbientMarks&) = delete;
+  // Whether a mark made now is ambient.
+  static bool Active();
+
+ private:
+  bool ambient_;
+};
+
 // A value the picture is drawn from. It reads like the plain value; assigning a different value
 // marks the next frame, assigning the same one does not. Members are read through `->`
 // (`label->text->empty()`); a smart pointer's `->` reaches its target (`image.sprite->texture`).

@@ -63,17 +63,47 @@ namespace {
 // engine draws when the count moved since its last drawn frame (at worst a frame more, never one
 // stale).
 std::atomic<std::uint64_t> g_drawnChanges{0};
+std::atomic<std::uint64_t> g_ambientChanges{0};
+thread_local int t_ambientDepth = 0;
 }  // namespace
 
-void MarkFrame() { g_drawnChanges.fetch_add(1, std::memory_order_relaxed); }
+void MarkFrame() {
+  (t_ambientDepth > 0 ? g_ambientChanges : g_drawnChanges).fetch_add(1, std::memory_order_relaxed);
+}
+
+AmbientMarks::AmbientMarks(bool ambient) : ambient_(ambient) {
+  if (ambient_) ++t_ambientDepth;
+}
+AmbientMarks::~AmbientMarks() {
+  if (ambient_) --t_ambientDepth;
+}
+bool AmbientMarks::Active() { return t_ambientDepth > 0; }
+
+void Engine::MarkFrame() {
+  if (drawing_) return;
+  (AmbientMarks::Active() ? ambientMarked_ : frameMarked_) = true;
+}
 
 bool Engine::FrameMarked() const {
   return frameMarked_ || g_drawnChanges.load(std::memory_order_relaxed) != seenChanges_;
 }
 
+bool Engine::AmbientMarked() const {
+  return ambientMarked_ || g_ambientChanges.load(std::memory_order_relaxed) != seenAmbientChanges_;
+}
+
+bool Engine::AmbientFrameDue() const {
+  if (!AmbientMarked()) return false;
+  const std::int64_t now = clock_.UnscaledTicks();
+  const bool resting = now - lastRealDrawTicks_ >= Clock::ToTicks(kAmbientRestAfter);
+  return now - lastDrawnTicks_ >= Clock::ToTicks(resting ? kAmbientRestingInterval : kAmbientInterval);
+}
+
 void Engine::ClearFrameMark() {
   frameMarked_ = false;
+  ambientMarked_ = false;
   seenChanges_ = g_drawnChanges.load(std::memory_order_relaxed);
+  seenAmbientChanges_ = g_ambientChanges.load(std::memory_order_relaxed);
 }
 
 // ------------------------------------------------------------------ the frame
@@ -159,11 +189,13 @@ void Engine::RunFrame(double unscaledSeconds) {
   // In the background nothing is drawn; the first frame back is.
   if (input_.InBackground()) frameMarked_ = true;
   if (renderer_ != nullptr && !input_.InBackground() && drawPolicy_ != DrawPolicy::None &&
-      (FrameMarked() || drawPolicy_ == DrawPolicy::EveryFrame)) {
+      (FrameMarked() || AmbientFrameDue() || drawPolicy_ == DrawPolicy::EveryFrame)) {
+    if (FrameMarked()) lastRealDrawTicks_ = clock_.UnscaledTicks();
     drawing_ = true;
     renderer_->Render(*this);
     drawing_ = false;
     ClearFrameMark();  // what the drawing itself set (scratch labels) is no change
+    lastDrawnTicks_ = clock_.UnscaledTicks();
     lastFrameDrawn_ = true;
     ++drawnFrames_;
   }

@@ -64,13 +64,22 @@ class Engine {
   // when something that can change the picture changed since the last drawn frame (the
   // interactive loop). None: it draws nothing and keeps the mark (a hidden window).
   enum class DrawPolicy { EveryFrame, MarkedFrames, None };
+  // Ambient changes alone are drawn four times a second: a soft pulse then steps by a few levels
+  // of 255, which the eye hardly tells from a smooth one, and the processor and the screen rest in
+  // between. Once nothing but ambient changes has been drawn for two seconds (the player put the
+  // phone down, or is thinking), twice a second.
+  static constexpr double kAmbientInterval = 0.25;
+  static constexpr double kAmbientRestingInterval = 0.5;
+  static constexpr double kAmbientRestAfter = 2.0;
   void SetDrawPolicy(DrawPolicy p) { drawPolicy_ = p; }
   DrawPolicy GetDrawPolicy() const { return drawPolicy_; }
-  // The picture may have changed: the next render phase draws. Ignored while a frame is drawn.
-  void MarkFrame() {
-    if (!drawing_) frameMarked_ = true;
-  }
+  // The picture may have changed: the next render phase draws (inside AmbientMarks, the first one
+  // past the ambient interval). Ignored while a frame is drawn.
+  void MarkFrame();
   bool FrameMarked() const;
+  // Only ambient changes since the last drawn frame, and whether the interval for them has passed.
+  bool AmbientMarked() const;
+  bool AmbientFrameDue() const;
   void ClearFrameMark();
   // Whether the last Tick drew a frame, and how many frames have been drawn.
   bool LastFrameDrawn() const { return lastFrameDrawn_; }
@@ -193,6 +202,10 @@ class Engine {
   bool frameMarked_ = true;  // the first frame is always drawn
   bool drawing_ = false;
   std::uint64_t seenChanges_ = 0;  // the drawn-field changes counted when the last frame was drawn
+  std::uint64_t seenAmbientChanges_ = 0;
+  bool ambientMarked_ = false;
+  std::int64_t lastDrawnTicks_ = 0;      // unscaled clock at the last drawn frame
+  std::int64_t lastRealDrawTicks_ = 0;   // and at the last one drawn for a change not ambient
   bool lastFrameDrawn_ = false;
   std::uint64_t drawnFrames_ = 0;
   bool quitRequested_ = false;

@@ -247,7 +247,9 @@ void Scene::RunUpdates() {
   const size_t n = live_.size();  // behaviours added during the update get theirs next frame
   for (size_t i = 0; i < n; ++i) {
     Behaviour* b = live_[i];
-    if (b != nullptr && b->started_) b->Update();
+    if (b == nullptr || !b->started_) continue;
+    AmbientMarks ambient(b->ambient_);
+    b->Update();
   }
   if (liveDirty_) CompactLive();
 }
@@ -257,7 +259,9 @@ void Scene::RunRoutines() {
   const RoutineNow now = engine_->RoutineTime();
   for (size_t i = 0; i < n; ++i) {
     Behaviour* b = live_[i];
-    if (b != nullptr) b->StepRoutines(now);
+    if (b == nullptr) continue;
+    AmbientMarks ambient(b->ambient_);
+    b->StepRoutines(now);
   }
   if (liveDirty_) CompactLive();
 }

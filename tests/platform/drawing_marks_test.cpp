@@ -244,4 +244,41 @@ TEST_F(DrawingMarksTest, ChangesMadeWhileTheFrameIsDrawnMarkNothing) {
   Engine().SetRenderer(&renderer);
 }
 
+// Slow decoration: turns its object and fades its image a little every frame.
+struct Pulse : BehaviourOf<Pulse> {
+  void Update() override {
+    auto& image = *Owner().GetComponent<Image>();
+    image.color = image.color->WithAlpha(image.color->a > 0.5f ? 0.1f : image.color->a + 0.01f);
+    GetTransform().SetLocalRotation(GetTransform().LocalRotation() * Quat(Vec3(0, 0, 0.01f)));
+  }
+};
+
+// At 60 frames a second: ambient changes alone draw every 15th frame (4 a second), every 30th once
+// nothing else has been drawn for 2 s; anything else still draws the next frame, and a behaviour
+// that is not ambient draws every frame.
+TEST_F(DrawingMarksTest, AmbientChangesAloneAreDrawnAtTheAmbientInterval) {
+  Pulse& pulse = Obj("image").AddComponent<Pulse>();
+  pulse.SetAmbient(true);
+  platform->Step(15);
+  EXPECT_EQ(DrawnOver(60), 4);
+  Get<Text>("caption").text = "Now";
+  EXPECT_EQ(DrawnOver(1), 1);  // at once, not at the next ambient frame
+  EXPECT_EQ(DrawnOver(14), 0);
+  EXPECT_EQ(DrawnOver(1), 1);
+  platform->Advance(2.0);
+  EXPECT_EQ(DrawnOver(120), 4);
+
+  // The last ambient change is drawn within the interval, then nothing is.
+  while (!(platform->Step(), Engine().LastFrameDrawn())) {
+  }
+  platform->Step();  // a change not drawn yet
+  pulse.SetEnabled(false);
+  EXPECT_EQ(DrawnOver(30), 1);
+  EXPECT_EQ(DrawnOver(60), 0);
+
+  pulse.SetAmbient(false);
+  pulse.SetEnabled(true);
+  EXPECT_EQ(DrawnOver(30), 30);
+}
+
 }  // namespace
