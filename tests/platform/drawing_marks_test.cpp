@@ -269,8 +269,9 @@ TEST_F(DrawingMarksTest, AmbientChangesAloneAreDrawnAtTheAmbientInterval) {
   EXPECT_EQ(DrawnOver(120), 4);
 
   // The last ambient change is drawn within the interval, then nothing is.
-  while (!(platform->Step(), Engine().LastFrameDrawn())) {
+  for (int i = 0; i < 30 && !(platform->Step(), Engine().LastFrameDrawn()); ++i) {
   }
+  ASSERT_TRUE(Engine().LastFrameDrawn());
   platform->Step();  // a change not drawn yet
   pulse.SetEnabled(false);
   EXPECT_EQ(DrawnOver(30), 1);

@@ -48,6 +48,16 @@ GameObject* FindAny(engine::Engine& e, const std::string& name) {
   return nullptr;
 }
 
+// Slow decoration: fades its image a little on each of ten frames, as ambient changes.
+struct AmbientFade : engine::BehaviourOf<AmbientFade> {
+  AmbientFade() { SetAmbient(true); }
+  int left = 10;
+  void Update() override {
+    auto* image = Owner().GetComponent<engine::Image>();
+    if (left-- > 0 && image != nullptr) image->color = image->color->WithAlpha(image->color->a - 0.05f);
+  }
+};
+
 struct Case {
   std::string what;
   std::function<void()> change;
@@ -145,6 +155,8 @@ TEST(DrawingMarksSdl, AFrameDrawnOnlyWhenMarkedShowsWhatAFrameDrawnFromScratchSh
       {"a rewarded video counting down", [&] { p->GetAdverts().ShowRewardedVideo([](engine::RewardedOutcome) {}); }, 20},
       {"the video over", [] {}, 150, false},
       {"a banner hidden", [&] { p->GetAdverts().HideBanner(); }},
+      // Drawn at the ambient interval (a quarter of a second), not at once, but drawn.
+      {"an ambient fade", [&] { obj("TopBar").AddComponent<AmbientFade>(); }, 30},
       {"a scene loaded", [&] { e.LoadScene(1); }, 2},
   };
   std::vector<std::uint8_t> before = Picture(*p);
