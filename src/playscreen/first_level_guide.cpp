@@ -1,6 +1,7 @@
 #include "playscreen/first_level_guide.h"
 
 #include <cctype>
+#include <glm/geometric.hpp>
 
 #include "effects/settings.h"
 #include "platform/camera.h"
@@ -8,10 +9,19 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/tween.h"
+#include "playscreen/game_manager.h"
 
 namespace {
 constexpr double kLegSeconds = 0.55, kRestSeconds = 0.2, kLoopPause = 0.8;
+
+// Whether two lists of spots differ by more than a pixel anywhere.
+bool Apart(const std::vector<engine::Vec2>& a, const std::vector<engine::Vec2>& b) {
+  if (a.size() != b.size()) return true;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (glm::distance(a[i], b[i]) > 1.0f) return true;
+  return false;
 }
+}  // namespace
 
 void FirstLevelGuide::Start() {
   if (AnyBoxFilled()) Store().SetInt(kStoreKey, 1);
@@ -23,19 +33,14 @@ void FirstLevelGuide::Start() {
   if (engine::GameObject* g = guide.Get()) g->SetActive(true);
   if (engine::Text* t = caption.Get())
     t->text = settings::IsOn(Store(), settings::Setting::TapLetters) ? kTapCaption : kDragCaption;
-  engine::GameObject* h = hand.Get();
+  letters_ = PickLetters();
   const std::vector<engine::Vec2> path = Path();
-  if (h == nullptr || path.empty()) {
+  if (hand.Get() == nullptr || path.empty()) {
     engine::Log::Warning("first level guide: no hand or no path for " + answer + "; the caption alone shows");
     return;
   }
-  // From letter to letter, a rest on each, a pause at the end, and round again.
-  auto at = [&](engine::Vec2 p) { return engine::Vec3(p - tipOffset, 0); };
-  h->GetTransform().SetLocalPosition(at(path.front()));
-  engine::TweenChain& chain = engine::Tweener::Of(*h).Chain();
-  chain.Set(engine::TweenProperty::LocalPosition, engine::Vec4(at(path.front()), 0)).Wait(kRestSeconds);
-  for (size_t i = 1; i < path.size(); ++i) chain.MoveTo(at(path[i]), kLegSeconds, engine::Ease::InOutCubic).Wait(kRestSeconds);
-  chain.Wait(kLoopPause).Loop();
+  Follow(path);
+  lastSeen_ = path;
 }
 
 void FirstLevelGuide::Update() {
@@ -46,7 +51,13 @@ void FirstLevelGuide::Update() {
     SetEnabled(false);
     return;
   }
-  if (GetInput().GetMouseButtonDown(0)) Hide();
+  if (GetInput().GetMouseButtonDown(0) && !OnShuffleButton()) Hide();
+  if (!Showing() || followed_.empty()) return;
+  // Once shuffled letters have settled (where they stood a frame ago), the loop starts over on
+  // their new spots.
+  const std::vector<engine::Vec2> path = Path();
+  if (!path.empty() && !Apart(path, lastSeen_) && Apart(path, followed_)) Follow(path);
+  lastSeen_ = path;
 }
 
 bool FirstLevelGuide::Showing() const {
@@ -69,10 +80,15 @@ bool FirstLevelGuide::AnyBoxFilled() const {
   return false;
 }
 
-std::vector<engine::Vec2> FirstLevelGuide::Path() const {
-  std::vector<engine::Vec2> path;
-  const engine::Camera* camera = MainCamera();
-  if (camera == nullptr) return path;
+bool FirstLevelGuide::OnShuffleButton() const {
+  const GameManager* gm = GameManager::instance.Get();
+  const engine::GameObject* shuffle = gm != nullptr ? gm->shufflebtn.Get() : nullptr;
+  const auto* rect = shuffle != nullptr ? shuffle->GetComponent<engine::UIRect>() : nullptr;
+  return rect != nullptr && shuffle->ActiveInHierarchy() && rect->ScreenBox().Contains(GetInput().PointerPosition());
+}
+
+std::vector<engine::ObjectRef> FirstLevelGuide::PickLetters() const {
+  std::vector<engine::ObjectRef> picked;
   std::vector<engine::GameObject*> letters = FindAllWithTag("buttons");
   std::vector<bool> used(letters.size(), false);
   for (char c : answer) {
@@ -84,9 +100,35 @@ std::vector<engine::Vec2> FirstLevelGuide::Path() const {
           std::toupper(static_cast<unsigned char>(label->text[0])) != std::toupper(static_cast<unsigned char>(c)))
         continue;
       used[i] = found = true;
-      path.push_back(camera->WorldToScreenPoint(letters[i]->GetTransform().Position()));
+      picked.emplace_back(letters[i]);
     }
     if (!found) return {};
   }
+  return picked;
+}
+
+std::vector<engine::Vec2> FirstLevelGuide::Path() const {
+  std::vector<engine::Vec2> path;
+  const engine::Camera* camera = MainCamera();
+  if (camera == nullptr || letters_.empty()) return path;
+  for (const engine::ObjectRef& ref : letters_) {
+    const engine::GameObject* letter = ref.Get();
+    if (letter == nullptr) return {};
+    path.push_back(camera->WorldToScreenPoint(letter->GetTransform().Position()));
+  }
   return path;
+}
+
+void FirstLevelGuide::Follow(const std::vector<engine::Vec2>& path) {
+  engine::GameObject* h = hand.Get();
+  if (h == nullptr || path.empty()) return;
+  if (auto* t = h->GetComponent<engine::Tweener>()) t->Kill();
+  // From letter to letter, a rest on each, a pause at the end, and round again.
+  auto at = [&](engine::Vec2 p) { return engine::Vec3(p - tipOffset, 0); };
+  h->GetTransform().SetLocalPosition(at(path.front()));
+  engine::TweenChain& chain = engine::Tweener::Of(*h).Chain();
+  chain.Set(engine::TweenProperty::LocalPosition, engine::Vec4(at(path.front()), 0)).Wait(kRestSeconds);
+  for (size_t i = 1; i < path.size(); ++i) chain.MoveTo(at(path[i]), kLegSeconds, engine::Ease::InOutCubic).Wait(kRestSeconds);
+  chain.Wait(kLoopPause).Loop();
+  followed_ = path;
 }

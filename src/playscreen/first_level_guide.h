@@ -1,7 +1,9 @@
 #pragma once
 // The first level's guide: the first time beginner level 1 opens, a hand moves from letter to
-// letter along one answer, looping, over one line that says how to spell. It goes at the first
-// press, and for good once an answer of the level is found (a store entry remembers it; clearing
+// letter along one answer, looping, over one line that says how to spell. When a shuffle moves the
+// letters, the hand follows them to where they settle. It goes at the first press (a press on the
+// Shuffle button is no try at spelling, so the hand keeps going), and for good once an answer of
+// the level is found (a store entry remembers it; clearing
 // saved data brings it back). It only shows: it reads the boxes and the pointer and changes no
 // state of the play.
 #include <string>
@@ -33,5 +35,15 @@ class FirstLevelGuide : public engine::BehaviourOf<FirstLevelGuide> {
  private:
   void Hide();
   bool AnyBoxFilled() const;
+  bool OnShuffleButton() const;
+  // The wheel's letters that spell the answer, in order; empty when one is missing.
+  std::vector<engine::ObjectRef> PickLetters() const;
+  // Where those letters stand on screen now; empty when one is gone.
   std::vector<engine::Vec2> Path() const;
+  // The hand's loop along `path`, from its first letter.
+  void Follow(const std::vector<engine::Vec2>& path);
+
+  std::vector<engine::ObjectRef> letters_;
+  std::vector<engine::Vec2> followed_;  // the spots the running loop goes through
+  std::vector<engine::Vec2> lastSeen_;  // the letters' spots a frame ago, to see them settle
 };

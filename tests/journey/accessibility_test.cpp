@@ -6,6 +6,7 @@
 
 #include "effects/settings.h"
 #include "support/game_fixture.h"
+#include "platform/camera.h"
 #include "platform/ui.h"
 #include "playscreen/first_level_guide.h"
 #include "scenes/level_content.h"
@@ -128,6 +129,88 @@ TEST_F(Accessibility, TheGuideOnlyOpensOnTheFirstBeginnerLevelAndSaysHowToTapWhe
   Open("beginner", 1);
   ASSERT_TRUE(GuideShown());
   EXPECT_EQ(E().Find("FirstLevelGuide")->GetComponent<FirstLevelGuide>()->caption->text, FirstLevelGuide::kTapCaption);
+}
+
+TEST_F(Accessibility, AfterAShuffleTheGuidesHandGoesOverTheLettersWhereTheyNowStand) {
+  LaunchWith({{"Rate", 0}});
+  ToMenu();
+  OpenLevel("BeginnerButton", "BeginnerLevel1");
+  ASSERT_TRUE(GuideShown());
+  auto* guide = E().Find("FirstLevelGuide")->GetComponent<FirstLevelGuide>();
+  engine::GameObject* hand = D().Shown("GuideHand");
+  const std::string& answer = guide->answer;
+  ASSERT_GE(answer.size(), 2u);
+  // Where each wheel letter stands on screen, and which letter the fingertip rests on.
+  auto spots = [&] {
+    std::vector<std::pair<char, engine::Vec2>> out;
+    for (engine::GameObject* l : E().FindAllWithTag("buttons"))
+      if (l->ActiveInHierarchy() && l->ChildCount() > 0)
+        out.emplace_back(l->Child(0)->GetComponent<engine::Text>()->text.Get().at(0),
+                         E().MainCamera()->WorldToScreenPoint(l->GetTransform().Position()));
+    return out;
+  };
+  auto letterUnder = [&](engine::Vec2 tip) {
+    for (const auto& [c, at] : spots())
+      if (glm::distance(at, tip) < 4.0f) return c;
+    return '?';
+  };
+  // One loop of the hand: the letters it rests on, in order (a rest is two samples in one place).
+  auto restsOfOneLoop = [&] {
+    std::string rests;
+    engine::Vec2 last(-1e6f, -1e6f), lastRest(-1e6f, -1e6f);
+    for (int i = 0; i < 300 && rests.size() < answer.size(); ++i) {
+      const engine::Vec3 p = hand->GetTransform().LocalPosition();
+      const engine::Vec2 tip = engine::Vec2(p.x, p.y) + guide->tipOffset;
+      if (glm::distance(tip, last) < 0.01f && glm::distance(tip, lastRest) > 4.0f) {
+        rests += letterUnder(tip);
+        lastRest = tip;
+      }
+      last = tip;
+      Advance(1.0 / 60.0);
+    }
+    return rests;
+  };
+  // The loop ends with a long pause on its last letter and starts over with a jump to its first:
+  // wait for the pause, then for the jump.
+  auto fromTheStart = [&] {
+    auto at = [&] { return hand->GetTransform().LocalPosition(); };
+    int still = 0;
+    for (int i = 0; i < 600 && still < 40; ++i) {
+      const engine::Vec3 p = at();
+      Advance(1.0 / 60.0);
+      still = at() == p ? still + 1 : 0;
+    }
+    for (int i = 0; i < 120; ++i) {
+      const engine::Vec3 p = at();
+      Advance(1.0 / 60.0);
+      if (at() != p) return;
+    }
+  };
+  fromTheStart();
+  EXPECT_EQ(restsOfOneLoop(), answer) << "before the shuffle";
+
+  // Shuffle until the answer's first letter has moved: the old spot then holds another letter.
+  const auto before = spots();
+  auto spotOf = [](const std::vector<std::pair<char, engine::Vec2>>& all, char c) {
+    for (const auto& [l, at] : all)
+      if (l == c) return at;
+    return engine::Vec2(0, 0);
+  };
+  bool moved = false;
+  for (int tries = 0; tries < 8 && !moved; ++tries) {
+    Tap("shufflebtn");
+    Advance(1.5);  // the letters glide to their new spots
+    moved = glm::distance(spotOf(before, answer.front()), spotOf(spots(), answer.front())) > 10.0f;
+  }
+  ASSERT_TRUE(moved) << "a shuffle moved the letters";
+  EXPECT_TRUE(GuideShown()) << "pressing Shuffle is no try at spelling: the guide goes on";
+  fromTheStart();
+  EXPECT_EQ(restsOfOneLoop(), answer) << "after the shuffle the hand spells the answer on the letters' new spots";
+
+  // A press on the wheel still ends it.
+  TapAt({scenes::PlayLayout::kWheelCentreX, scenes::PlayLayout::kWheelCentreY});
+  Step(2);
+  EXPECT_FALSE(GuideShown());
 }
 
 TEST_F(Accessibility, EveryAnswerOfSeveralLevelsCanBeSpelledByTapsAndFinishesTheLevel) {
