@@ -136,9 +136,12 @@ engine::GameObject& MakeSettingSwitches(engine::Scene& scene, engine::GameObject
                                         float top, float pitch) {
   const Palette& p = Theme::Get().Colors();
   const engine::Vec2 size(480, 70);
-  // The line under a switch sits on the card, in the card's small print.
+  // The line under a switch sits on the card, in the card's small print; the longest line fills
+  // the card's width in large text.
   auto summary = [&](engine::GameObject& under, const std::string& name, float y, const std::string& text) {
-    MakeLabel(scene, under, name, {360, y - 50}, {560, 30}, text, 23, p.note).GetComponent<engine::Text>()->wrap = false;
+    auto* t = MakeLabel(scene, under, name, {360, y - 50}, {600, 30}, text, 23, p.note).GetComponent<engine::Text>();
+    t->wrap = false;
+    t->fontSize = Theme::Get().TextSize(23, 1.13f);
   };
   engine::GameObject& box = scene.CreateObject("SoundSwitch", &parent);
   engine::GameObject& mute = MakeButton(scene, box, "MuteButton", {360, top}, size, "Sound: on", &sound, "OnMute",

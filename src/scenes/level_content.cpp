@@ -204,8 +204,9 @@ void BuildSharedPieces(engine::Scene& scene, GameManager& gm, GameObject& canvas
   auto& shuffleButton = shuffle.AddComponent<engine::Button>();
   shuffleButton.interactable = false;  // usable once its start motion has run
   shuffleButton.Bind(handler, "OnShuffleRef");
-  Label(UiObject(scene, "label", shuffle, Vec2(0, -25), Vec2(84, 26)), "Shuffle", 19, colors.text, true).outline =
-      engine::Color::Black().WithAlpha(0.35f);
+  engine::Text& shuffleLabel = Label(UiObject(scene, "label", shuffle, Vec2(0, -25), Vec2(100, 26)), "Shuffle", 19, colors.text, true);
+  shuffleLabel.outline = engine::Color::Black().WithAlpha(0.35f);
+  shuffleLabel.fontSize = theme.TextSize(19, 1.2f);  // the round button holds no wider a word
   UiObject(scene, "icon", shuffle, Vec2(0, 10), Vec2(40, 40))
       .AddComponent<engine::Image>(theme.Sprite("icon_shuffle"), engine::Color::White())
       .raycastTarget = false;
@@ -218,8 +219,9 @@ void BuildSharedPieces(engine::Scene& scene, GameManager& gm, GameObject& canvas
   GameObject& hintObject = UiObject(scene, "hintbtn", canvas, Vec2(658 + dx, y), Vec2(100, 100));
   hintObject.AddComponent<engine::Image>(theme.Sprite("button_round"), colors.diamond);
   hintObject.AddComponent<engine::Button>().Bind(handler, "OnHintRef");
-  Label(UiObject(scene, "label", hintObject, Vec2(0, -25), Vec2(84, 26)), "Hint 60", 19, colors.text, true).outline =
-      engine::Color::Black().WithAlpha(0.35f);
+  engine::Text& hintLabel = Label(UiObject(scene, "label", hintObject, Vec2(0, -25), Vec2(100, 26)), "Hint 60", 19, colors.text, true);
+  hintLabel.outline = engine::Color::Black().WithAlpha(0.35f);
+  hintLabel.fontSize = theme.TextSize(19, 1.2f);
   UiObject(scene, "icon", hintObject, Vec2(0, 10), Vec2(40, 40))
       .AddComponent<engine::Image>(theme.Sprite("icon_bulb"), engine::Color::Rgb(255, 236, 150))
       .raycastTarget = false;

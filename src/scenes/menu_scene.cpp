@@ -36,15 +36,15 @@ GameObject& Slid(GameObject& o) {
 
 // A prompt over the current screen: a veil, a card and its content; it fades in and slides away.
 GameObject& MakePrompt(engine::Scene& s, GameObject& canvas, const std::string& name, const std::string& title,
-                       float cardHeight, float cardY = 640) {
+                       float cardHeight, float cardY = 640, float titleHeight = 100) {
   GameObject& prompt = MakeScreen(s, canvas, name, false, true);
   AddSlideOut(prompt, kSlideDown);
   AddEntryFade(prompt);
   const AnchorScope centred(s, kAnchorCentre);
   GameObject& card = MakeImage(s, prompt, "Card", {360, cardY}, {600, cardHeight}, Theme::Get().Sprite("panel"),
                                engine::Color::White(), true);
-  MakeLabel(s, card, "Title", {360, cardY + cardHeight / 2 - 80}, {540, 100}, title, 40, Theme::Get().Colors().panelText,
-            true);
+  MakeLabel(s, card, "Title", {360, cardY + cardHeight / 2 - 30 - titleHeight / 2}, {540, titleHeight}, title, 40,
+            Theme::Get().Colors().panelText, true);
   return prompt;
 }
 
@@ -67,7 +67,7 @@ GameObject& MakeLevelList(engine::Scene& s, GameObject& canvas, MainMenu& menu, 
   AddEntryFade(panel);
   std::optional<AnchorScope> anchor(std::in_place, s, kAnchorTop);
   GameObject& title = Slid(MakeLabel(s, panel, "Title", {360, 1180}, {640, 90}, list.title, 56, p.text, true));
-  MakeLabel(s, title, "Subtitle", {360, 1122}, {640, 40},
+  MakeLabel(s, title, "Subtitle", {360, 1122}, {680, 40},
             std::to_string(list.category->levels) + " levels - finish one to open the next", 26, p.textDim);
   // Clear of the advert banner along the bottom edge.
   anchor.emplace(s, kAnchorBottom);
@@ -164,18 +164,21 @@ void BuildMenuScene(engine::Scene& s) {
   // Category screen: the three categories, child 3 its back button (usable 1.5 s after it opens).
   GameObject& categories = MakeScreen(s, canvas, "CategoriesPanel", false, false);
   AddEntryFade(categories);
-  Slid(MakeButton(s, categories, scenes::menu_names::kBeginner, {360, 860}, {460, 130}, "Beginner", &menu,
+  // Wider in large text, so the longest name keeps its size.
+  const Vec2 categorySize(Theme::Get().Large() ? 560 : 460, 130);
+  Slid(MakeButton(s, categories, scenes::menu_names::kBeginner, {360, 860}, categorySize, "Beginner", &menu,
                   "OnBeginnerCateg", "button", 52));
-  Slid(MakeButton(s, categories, scenes::menu_names::kIntermediate, {360, 690}, {460, 130}, "Intermediate", &menu,
+  Slid(MakeButton(s, categories, scenes::menu_names::kIntermediate, {360, 690}, categorySize, "Intermediate", &menu,
                   "OnInterCateg", "button", 52));
-  Slid(MakeButton(s, categories, scenes::menu_names::kAdvanced, {360, 520}, {460, 130}, "Advanced", &menu,
+  Slid(MakeButton(s, categories, scenes::menu_names::kAdvanced, {360, 520}, categorySize, "Advanced", &menu,
                   "OnAdvanceCateg", "button", 52));
   anchor.emplace(s, kAnchorBottom);
   GameObject& catBack = Slid(MakeButton(s, categories, scenes::menu_names::kCategoriesBack, {130, kBackY}, {200, 84},
                                         "Back", &menu, "OnBackbtn", "button_secondary", 36));
   catBack.GetComponent<engine::Button>()->interactable = false;
   anchor.emplace(s, kAnchorCentre);
-  MakeLabel(s, categories, "Title", {360, 1100}, {640, 90}, "Choose a category", 52, p.text, true);
+  // Room for a second line, which large text needs.
+  MakeLabel(s, categories, "Title", {360, 1090}, {640, 170}, "Choose a category", 52, p.text, true);
   // Each category's size under its name, inside the button.
   const std::pair<const char*, const playscreen::Category*> sizes[] = {{scenes::menu_names::kBeginner, &playscreen::kBeginner},
                                                                       {scenes::menu_names::kIntermediate, &playscreen::kIntermediate},
@@ -188,7 +191,7 @@ void BuildMenuScene(engine::Scene& s) {
     const Vec2 c = Vec2(at.x, at.y) - AnchorScope::Offset();
     button->Child(0)->GetTransform().SetLocalPosition({0, 16, 0});
     // The name keeps to the upper part, so large text never runs into the count.
-    if (auto* r = button->Child(0)->GetComponent<engine::UIRect>()) r->size = {420, 70};
+    if (auto* r = button->Child(0)->GetComponent<engine::UIRect>()) r->size = {categorySize.x - 40, 70};
     GameObject& count = MakeLabel(s, *button, "Count", {c.x, c.y - 32}, {400, 34},
                                   LevelProgressView::DoneCaption(0, *category), 26, CaptionOn("button"));
     const size_t i = category == &playscreen::kBeginner ? 0 : category == &playscreen::kIntermediate ? 1 : 2;
@@ -214,7 +217,7 @@ void BuildMenuScene(engine::Scene& s) {
   MakeSettingSwitches(s, music, sound, 1040, kSettingPitch);
   ErasePrompt& erase = s.CreateObject("ErasePrompt").AddComponent<ErasePrompt>();
   erase.progressview = &progress;
-  MakeButton(s, music, "ClearDataButton", {360, 400}, {440, 76}, "Clear saved data", &erase, "OnAskErase",
+  MakeButton(s, music, "ClearDataButton", {360, 400}, {470, 76}, "Clear saved data", &erase, "OnAskErase",
              "button_secondary", 34);
   MakeButton(s, music, "MusicBackButton", {360, 300}, {300, 80}, "Back", &menu, "OnBackbtn", "button_secondary", 36);
   // A look switch builds the menu again; the settings open again over it.
@@ -222,23 +225,28 @@ void BuildMenuScene(engine::Scene& s) {
   menu.musicsettpanel = &music;
 
   // The clear-data control asks first; Keep is the safe, highlighted answer.
-  GameObject& question = MakePrompt(s, canvas, "EraseQuestionPanel", ErasePrompt::kQuestion, 420);
-  MakeLabel(s, question, "Note", {360, 640}, {520, 50}, "This cannot be undone.", 28, p.panelText);
-  MakeButton(s, question, "EraseButton", {230, 530}, {220, 96}, "Erase", &erase, "OnErase", "button_secondary");
-  MakeButton(s, question, "KeepButton", {490, 530}, {220, 96}, "Keep", &erase, "OnKeep");
+  // The question takes three lines on some screens and four in large text; the card makes room.
+  const bool large = Theme::Get().Large();
+  const float below = large ? 40 : 0;  // the note and the answers move down for the longer question
+  GameObject& question =
+      MakePrompt(s, canvas, "EraseQuestionPanel", ErasePrompt::kQuestion, large ? 560 : 460, 640, large ? 260 : 160);
+  MakeLabel(s, question, "Note", {360, 640 - below}, {520, 50}, "This cannot be undone.", 28, p.panelText);
+  MakeButton(s, question, "EraseButton", {230, 530 - below}, {220, 96}, "Erase", &erase, "OnErase", "button_secondary");
+  MakeButton(s, question, "KeepButton", {490, 530 - below}, {220, 96}, "Keep", &erase, "OnKeep");
   erase.question = &question;
-  GameObject& notice = MakeImage(s, canvas, "ErasedNotice", {360, 250}, {360, 70}, Theme::Get().Sprite("pill"));
-  MakeLabel(s, notice, "Text", {360, 250}, {340, 50}, ErasePrompt::kNotice, 30, p.text, true);
+  const float noticeWidth = Theme::Get().Large() ? 460 : 360;
+  GameObject& notice = MakeImage(s, canvas, "ErasedNotice", {360, 250}, {noticeWidth, 70}, Theme::Get().Sprite("pill"));
+  MakeLabel(s, notice, "Text", {360, 250}, {noticeWidth - 20, 50}, ErasePrompt::kNotice, 30, p.text, true);
   notice.SetActive(false);
   erase.notice = &notice;
 
   GameObject& more = MakePrompt(s, canvas, "MoreAppsPanel", "More games", 460);
-  MakeButton(s, more, "StoreButton", {360, 640}, {460, 100}, "See our games", &menu, "GoToMoreappsbtn");
+  MakeButton(s, more, "StoreButton", {360, 640}, {480, 100}, "See our games", &menu, "GoToMoreappsbtn");
   MakeButton(s, more, "MoreAppsBackButton", {360, 500}, {300, 90}, "Back", &menu, "OnBackbtn", "button_secondary", 36);
   menu.moreappspanel = &more;
 
   GameObject& quit = MakePrompt(s, canvas, "QuitPanel", "Quit the game?", 420);
-  MakeLabel(s, quit, "Note", {360, 670}, {520, 50}, "Your progress is kept for next time.", 28, p.panelText);
+  MakeLabel(s, quit, "Note", {360, 670}, {520, 90}, "Your progress is kept for next time.", 28, p.panelText);
   MakeButton(s, quit, "YesQuitButton", {230, 555}, {220, 96}, "Yes", &menu, "OnYesQuitbtn", "button_secondary");
   MakeButton(s, quit, "NoQuitButton", {490, 555}, {220, 96}, "No", &menu, "OnNoQuitbtn");
   menu.quitpanel = &quit;
@@ -246,8 +254,8 @@ void BuildMenuScene(engine::Scene& s) {
   GameObject& rate = MakePrompt(s, canvas, "RatePanel", "Enjoying Quillory?", 560);
   MakeLabel(s, rate, "Ask", {360, 700}, {520, 80}, "Rate us on the store!", 34, p.panelText);
   MakeButton(s, rate, "RateButton", {360, 590}, {400, 96}, "Rate now", &menu, "ratepressed");
-  MakeButton(s, rate, "LaterButton", {230, 470}, {240, 86}, "Later", &menu, "laterpressed", "button_secondary", 34);
-  MakeButton(s, rate, "NoThanksButton", {490, 470}, {240, 86}, "No thanks", &menu, "nothankspressed",
+  MakeButton(s, rate, "LaterButton", {210, 470}, {280, 86}, "Later", &menu, "laterpressed", "button_secondary", 34);
+  MakeButton(s, rate, "NoThanksButton", {510, 470}, {280, 86}, "No thanks", &menu, "nothankspressed",
              "button_secondary", 34);
   menu.rateus_panel = &rate;
 

@@ -43,8 +43,11 @@ GameObject& MakeOverlay(engine::Scene& s, GameObject& canvas, const std::string&
 
 GameObject& MakeCard(engine::Scene& s, GameObject& parent, Vec2 centre, Vec2 size, const std::string& title) {
   GameObject& card = MakeImage(s, parent, "Card", centre, size, Theme::Get().Sprite("panel"), engine::Color::White(), true);
-  MakeLabel(s, card, "Title", {centre.x, centre.y + size.y / 2 - 70}, {size.x - 60, 90}, title, 44,
-            Theme::Get().Colors().panelText, true);
+  // One line in large text too: the card's content sits close under it.
+  MakeLabel(s, card, "Title", {centre.x, centre.y + size.y / 2 - 70}, {size.x - 30, 90}, title, 44,
+            Theme::Get().Colors().panelText, true)
+      .GetComponent<engine::Text>()
+      ->fontSize = Theme::Get().TextSize(44, 1.06f);
   return card;
 }
 
@@ -134,13 +137,13 @@ void BuildPlayScene(engine::Scene& s) {
   CategoryCheck& catCheck = catCheckObj.AddComponent<CategoryCheck>();
   const char* categoryNames[3] = {"Beginner", "Intermediate", "Advanced"};
   for (int i = 0; i < 3; ++i) {
-    GameObject& label = MakeLabel(s, play, std::string(categoryNames[i]) + "Label", {360, 72}, {210, 30},
+    GameObject& label = MakeLabel(s, play, std::string(categoryNames[i]) + "Label", {360, 72}, {240, 30},
                                   categoryNames[i], 22, p.textDim, true);
     label.GetComponent<engine::Text>()->wrap = false;
     label.SetActive(false);
     catCheck.category[static_cast<size_t>(i)] = &label;
   }
-  GameObject& levelWord = MakeLabel(s, play, "LevelWord", {322, 34}, {110, 44}, "Level", 30, p.text, true);
+  GameObject& levelWord = MakeLabel(s, play, "LevelWord", {312, 34}, {130, 44}, "Level", 30, p.text, true);
   levelWord.GetComponent<engine::Text>()->align = engine::TextAlign::Right;
   GameObject& title = MakeLabel(s, play, "LevelTitle", {416, 34}, {70, 44}, "", 34, p.accent, true);
   title.GetComponent<engine::Text>()->align = engine::TextAlign::Left;
@@ -159,11 +162,14 @@ void BuildPlayScene(engine::Scene& s) {
   // The balance in a capsule above the plus button, wide enough for six digits.
   MakeImage(s, play, "DiamondPill", {610, 580}, {196, 52}, theme.Sprite("pill"));
   GameObject& diamondIcon = MakeImage(s, play, "DiamondIcon", {538, 580}, {38, 38}, theme.Sprite("diamond"));
-  GameObject& count = MakeLabel(s, play, "DiamondCount", {632, 580}, {128, 44}, "0", 30, p.text, true);
+  // Six digits fill the capsule: the balance grows only a little in large text.
+  GameObject& count = MakeLabel(s, play, "DiamondCount", {634, 580}, {140, 44}, "0", 30, p.text, true);
   count.GetComponent<engine::Text>()->wrap = false;
+  count.GetComponent<engine::Text>()->fontSize = theme.TextSize(30, 1.03f);
   // Drawn over the balance while it counts up to a reward.
-  GameObject& counting = MakeLabel(s, play, "DiamondCountUp", {632, 580}, {128, 44}, "", 30, p.text, true);
+  GameObject& counting = MakeLabel(s, play, "DiamondCountUp", {634, 580}, {140, 44}, "", 30, p.text, true);
   counting.GetComponent<engine::Text>()->wrap = false;
+  counting.GetComponent<engine::Text>()->fontSize = theme.TextSize(30, 1.03f);
   counting.SetActive(false);
   gm.totaldiamondstxt = count.GetComponent<engine::Text>();
   MakeButton(s, play, play_names::kPlusDiamond, {658, 480}, {100, 100}, "+", &gm, "OnPlusdiamondbtn", "button_round", 56);
@@ -297,8 +303,9 @@ void BuildPlayScene(engine::Scene& s) {
     MakeIcon(s, doneCard, "icon_star", {270.0f + 90.0f * static_cast<float>(i), i == 1 ? 1000.0f : 980.0f},
              i == 1 ? 110.0f : 84.0f, p.boxFilled);
   // The caption on a band of its own between the title and Next.
-  MakeImage(s, complete, "CaptionBand", {360, 790}, {520, 84}, theme.Sprite("band"));
-  GameObject& caption = MakeLabel(s, complete, "Caption", {360, 790}, {500, 76}, "", 38, p.panelText, true);
+  const float band = theme.Large() ? 640 : 520;
+  MakeImage(s, complete, "CaptionBand", {360, 790}, {band, 84}, theme.Sprite("band"));
+  GameObject& caption = MakeLabel(s, complete, "Caption", {360, 790}, {band - 20, 76}, "", 38, p.panelText, true);
   caption.GetComponent<engine::Text>()->wrap = false;
   gm.cmplvltxt = caption.GetComponent<engine::Text>();
   MakeButton(s, complete, play_names::kNext, {360, 645}, {420, 110}, "Next", &gm, "OnNextbtn", "button", 52);
@@ -315,7 +322,7 @@ void BuildPlayScene(engine::Scene& s) {
   // inside std::string for the prepend.
   std::string reward = "+";
   reward += std::to_string(gm.diamondstoadd);
-  GameObject& amount = MakeLabel(s, coins, "Amount", {420, 1075}, {150, 80}, reward, 56, p.accent, true);
+  GameObject& amount = MakeLabel(s, coins, "Amount", {445, 1075}, {180, 80}, reward, 56, p.accent, true);
   amount.GetComponent<engine::Text>()->outline = engine::Color::Black().WithAlpha(0.5f);
   auto& pop = coins.AddComponent<engine::Animator>();
   pop.entryClip = engine::AnimationClip{engine::AnimationClip::Property::Scale, 0.4, {0.4f, 0.4f, 1}, {1, 1, 1}, false, true};

@@ -21,7 +21,7 @@ void BuildSplashScene(engine::Scene& scene) {
   engine::GameObject& glow = MakeImage(scene, canvas, "Glow", {360, 760}, {560, 560}, Theme::Get().Sprite("glow"));
   glow.AddComponent<lightanim>();
   MakeLabel(scene, canvas, "Title", {360, 760}, {640, 140}, "Quillory", 96, p.text, true);
-  MakeLabel(scene, canvas, "Tagline", {360, 640}, {640, 60}, "Spell your way through 119 puzzles", 32, p.textDim);
+  MakeLabel(scene, canvas, "Tagline", {360, 640}, {640, 110}, "Spell your way through 119 puzzles", 32, p.textDim);
 
   scene.CreateObject("SplashScreen").AddComponent<SplashScreen>();
   // Outlives every load; a second copy (the splash loaded again) removes itself.

@@ -2,6 +2,7 @@
 // The game's look and sound: named sprites drawn by our own code, the palette and the synthesised
 // sounds. The same name always returns the same asset, so sprites can be compared by identity
 // (a box shows the filled sprite exactly when its sprite is Sprite("box_filled")).
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <string>
@@ -60,7 +61,12 @@ class Theme {
   void UseLook(Look look) { look_ = look; }
   const Look& CurrentLook() const { return look_; }
   // A caption's size in the current look: about 1.3 times as large with Large text.
-  int TextSize(int pixels) const { return look_.largeText ? static_cast<int>(pixels * kLargeTextScale + 0.5f) : pixels; }
+  int TextSize(int pixels) const { return TextSize(pixels, kLargeTextScale); }
+  // For a caption whose room lets it grow less than the others: at most `most` times.
+  int TextSize(int pixels, float most) const {
+    return look_.largeText ? static_cast<int>(pixels * std::min(most, kLargeTextScale) + 0.5f) : pixels;
+  }
+  bool Large() const { return look_.largeText; }
   static constexpr float kLargeTextScale = 1.3f;
   // Folder of the shipped fonts, relative to the assets folder.
   static constexpr const char* kFont = "fonts/DejaVuSans.ttf";

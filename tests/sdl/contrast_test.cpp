@@ -2,7 +2,8 @@
 // default and the high-contrast look, and with Large text: each caption's glyphs are told apart
 // from what lies behind them by drawing the frame with and without the caption; the contrast of
 // the glyphs against the pixels behind them must reach 4.5:1 by default and 7:1 in high contrast,
-// and with Large text every caption grows and stays inside its box.
+// and with Large text every caption grows and stays inside its box. All of it on every screen
+// shape the game supports.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -57,9 +58,10 @@ std::string PathOf(const GameObject& o) {
 
 class Look {
  public:
-  Look(bool highContrast, bool largeText) : hc_(highContrast), large_(largeText) {}
+  Look(const sdltest::Shape& shape, bool highContrast, bool largeText)
+      : shape_(shape), hc_(highContrast), large_(largeText) {}
   std::unique_ptr<engine::sdl::SdlPlatform> Start(const std::string& name) {
-    auto p = sdltest::Offscreen(name + (hc_ ? "-hc" : "") + (large_ ? "-large" : ""));
+    auto p = sdltest::Offscreen(name + "-" + shape_.name + (hc_ ? "-hc" : "") + (large_ ? "-large" : ""), true, &shape_);
     EXPECT_TRUE(p->Ok()) << p->Error();
     auto& store = p->GetEngine().Store();
     store.SetInt("HighContrast", hc_ ? 1 : 0);
@@ -69,6 +71,7 @@ class Look {
     scenes::RegisterGameScenes(p->GetEngine());
     return p;
   }
+  const sdltest::Shape& shape_;
   bool hc_, large_;
 };
 
@@ -82,9 +85,61 @@ Box BoxOf(engine::Engine& e, const GameObject& o) {
   return {c - Vec2(40, 40), Vec2(80, 80)};
 }
 
-// Measures every shown caption under `root`.
+// One caption's pixel window: its box and a small margin, kept on the screen.
+struct Window {
+  engine::Text* text;
+  Box box;
+  int x0, y0, x1, y1;
+  bool Overlaps(const Window& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+constexpr int kMargin = 3;
+
+std::vector<Color> Grab(engine::sdl::SdlPlatform& p, const Window& w) {
+  std::vector<Color> px;
+  px.reserve(static_cast<size_t>(w.x1 - w.x0) * static_cast<size_t>(w.y1 - w.y0));
+  for (int y = w.y0; y < w.y1; ++y)
+    for (int x = w.x0; x < w.x1; ++x) px.push_back(p.PixelAt(Vec2(x + 0.5f, y + 0.5f)));
+  return px;
+}
+
+// The caption's glyphs are the pixels it changes most (their cores, not their soft edges); their
+// contrast is that of the glyphs' median luminance against the median of what lies behind them.
+Measure Compare(const Window& w, const std::vector<Color>& with, const std::vector<Color>& without) {
+  Measure m;
+  std::vector<std::pair<float, size_t>> changed;
+  for (size_t i = 0; i < with.size(); ++i) {
+    const float d = sdltest::Distance(with[i], without[i]);
+    if (d > 0.25f) changed.emplace_back(d, i);
+  }
+  m.glyphPixels = static_cast<int>(changed.size());
+  if (changed.empty()) return m;
+  const int width = w.x1 - w.x0;
+  int top = w.y1, bottom = w.y0, left = w.x1, right = w.x0;
+  for (const auto& [d, i] : changed) {
+    const int x = w.x0 + static_cast<int>(i) % width, y = w.y0 + static_cast<int>(i) / width;
+    top = std::min(top, y), bottom = std::max(bottom, y), left = std::min(left, x), right = std::max(right, x);
+  }
+  m.glyphHeight = static_cast<float>(bottom - top + 1);
+  const Box& box = w.box;
+  m.inside = left >= box.min.x - kMargin && right <= box.min.x + box.size.x + kMargin && top >= box.min.y - kMargin &&
+             bottom <= box.min.y + box.size.y + kMargin;
+  std::sort(changed.begin(), changed.end(), [](auto& a, auto& b) { return a.first > b.first; });
+  changed.resize(std::max<size_t>(1, changed.size() * 2 / 5));
+  std::vector<float> fg, bg;
+  for (const auto& [d, i] : changed) {
+    fg.push_back(Luminance(with[i]));
+    bg.push_back(Luminance(without[i]));
+  }
+  std::nth_element(fg.begin(), fg.begin() + fg.size() / 2, fg.end());
+  std::nth_element(bg.begin(), bg.begin() + bg.size() / 2, bg.end());
+  m.contrast = Ratio(fg[fg.size() / 2], bg[bg.size() / 2]);
+  return m;
+}
+
+// Measures every shown caption under `root`: each frame is drawn with and without its captions.
+// Captions whose windows do not overlap are taken away together, so a screen costs a few frames
+// rather than a few per caption.
 std::vector<Measure> MeasureCaptions(engine::sdl::SdlPlatform& p, GameObject& root, const std::string& screen) {
-  std::vector<Measure> out;
   std::vector<engine::Text*> labels;
   std::function<void(GameObject&)> walk = [&](GameObject& o) {
     if (!o.ActiveInHierarchy()) return;
@@ -92,70 +147,53 @@ std::vector<Measure> MeasureCaptions(engine::sdl::SdlPlatform& p, GameObject& ro
     for (const auto& c : o.Children()) walk(*c);
   };
   walk(root);
-  const int margin = 3;
+  const Vec2 screenSize = p.GetEngine().Screen().size;
+  const int right = static_cast<int>(screenSize.x) - 1, top = static_cast<int>(screenSize.y) - 1;
+  std::vector<std::vector<Window>> batches;
   for (engine::Text* t : labels) {
     const Box box = BoxOf(p.GetEngine(), t->Owner());
-    const int x0 = std::max(0, static_cast<int>(box.min.x) - margin), y0 = std::max(0, static_cast<int>(box.min.y) - margin);
-    const int x1 = std::min(719, static_cast<int>(box.min.x + box.size.x) + margin);
-    const int y1 = std::min(1279, static_cast<int>(box.min.y + box.size.y) + margin);
-    if (x1 <= x0 || y1 <= y0) continue;
-    auto grab = [&] {
-      std::vector<Color> px;
-      for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) px.push_back(p.PixelAt(Vec2(x + 0.5f, y + 0.5f)));
-      return px;
+    Window w{t, box, std::max(0, static_cast<int>(box.min.x) - kMargin), std::max(0, static_cast<int>(box.min.y) - kMargin),
+             std::min(right, static_cast<int>(box.min.x + box.size.x) + kMargin),
+             std::min(top, static_cast<int>(box.min.y + box.size.y) + kMargin)};
+    if (w.x1 <= w.x0 || w.y1 <= w.y0) continue;
+    auto fits = [&](const std::vector<Window>& batch) {
+      return std::none_of(batch.begin(), batch.end(), [&](const Window& o) { return o.Overlaps(w); });
     };
+    auto it = std::find_if(batches.begin(), batches.end(), fits);
+    if (it == batches.end()) batches.emplace_back(1, w);
+    else it->push_back(w);
+  }
+  std::vector<Measure> out;
+  for (const std::vector<Window>& batch : batches) {
     p.Step();
-    const std::vector<Color> with = grab();
+    std::vector<std::vector<Color>> with, without;
+    for (const Window& w : batch) with.push_back(Grab(p, w));
     // Emptied rather than faded, so a backing that follows the caption's alpha stays.
     // A caption its behaviour writes every frame is faded instead.
-    const std::string text = t->text;
-    t->text = std::string();
+    std::vector<std::string> texts;
+    for (const Window& w : batch) {
+      texts.push_back(w.text->text);
+      w.text->text = std::string();
+    }
     p.Step();
-    std::vector<Color> without = grab();
-    if (!t->text->empty()) {
-      t->text = text;
-      const Color colour = t->color;
-      t->color = colour.WithAlpha(0);
-      p.Step();
-      without = grab();
-      t->color = colour;
+    std::vector<std::pair<engine::Text*, Color>> faded;
+    for (size_t i = 0; i < batch.size(); ++i) {
+      engine::Text* t = batch[i].text;
+      if (t->text->empty()) continue;
+      t->text = texts[i];
+      faded.emplace_back(t, t->color);
+      t->color = t->color->WithAlpha(0);
     }
-    t->text = text;
-    Measure m;
-    m.where = screen + ": " + PathOf(t->Owner());
-    m.text = t->text;
-    // The glyphs: the pixels the caption changes most (their cores, not their soft edges).
-    std::vector<std::pair<float, size_t>> changed;
-    for (size_t i = 0; i < with.size(); ++i) {
-      const float d = sdltest::Distance(with[i], without[i]);
-      if (d > 0.25f) changed.emplace_back(d, i);
-    }
-    m.glyphPixels = static_cast<int>(changed.size());
-    if (changed.empty()) {
+    if (!faded.empty()) p.Step();
+    for (const Window& w : batch) without.push_back(Grab(p, w));
+    for (auto& [t, colour] : faded) t->color = colour;
+    for (size_t i = 0; i < batch.size(); ++i) {
+      batch[i].text->text = texts[i];
+      Measure m = Compare(batch[i], with[i], without[i]);
+      m.where = screen + ": " + PathOf(batch[i].text->Owner());
+      m.text = texts[i];
       out.push_back(m);
-      continue;
     }
-    const int w = x1 - x0;
-    int top = y1, bottom = y0, left = x1, right = x0;
-    for (const auto& [d, i] : changed) {
-      const int x = x0 + static_cast<int>(i) % w, y = y0 + static_cast<int>(i) / w;
-      top = std::min(top, y), bottom = std::max(bottom, y), left = std::min(left, x), right = std::max(right, x);
-    }
-    m.glyphHeight = static_cast<float>(bottom - top + 1);
-    m.inside = left >= box.min.x - margin && right <= box.min.x + box.size.x + margin && top >= box.min.y - margin &&
-               bottom <= box.min.y + box.size.y + margin;
-    std::sort(changed.begin(), changed.end(), [](auto& a, auto& b) { return a.first > b.first; });
-    changed.resize(std::max<size_t>(1, changed.size() * 2 / 5));
-    std::vector<float> fg, bg;
-    for (const auto& [d, i] : changed) {
-      fg.push_back(Luminance(with[i]));
-      bg.push_back(Luminance(without[i]));
-    }
-    std::nth_element(fg.begin(), fg.begin() + fg.size() / 2, fg.end());
-    std::nth_element(bg.begin(), bg.begin() + bg.size() / 2, bg.end());
-    m.contrast = Ratio(fg[fg.size() / 2], bg[bg.size() / 2]);
-    out.push_back(m);
   }
   return out;
 }
@@ -167,10 +205,19 @@ void Shot(engine::sdl::SdlPlatform& p, std::string name) {
   EXPECT_TRUE(p.SaveScreenshot(sdltest::ShotPath(name)));
 }
 
+// Lets time pass without drawing: only the frames that are measured are drawn.
+void Wait(engine::sdl::SdlPlatform& p, double seconds) {
+  engine::Engine& e = p.GetEngine();
+  const auto policy = e.GetDrawPolicy();
+  e.SetDrawPolicy(engine::Engine::DrawPolicy::None);
+  p.Advance(seconds);
+  e.SetDrawPolicy(policy);
+}
+
 void Show(engine::sdl::SdlPlatform& p, const engine::ObjectRef& panel, const engine::ObjectRef& covered) {
   if (GameObject* under = covered.Get()) under->SetActive(false);
   if (GameObject* o = panel.Get()) o->SetActive(true);
-  p.Advance(0.4);  // the entry fade done
+  Wait(p, 0.4);  // the entry fade done
 }
 void Hide(engine::sdl::SdlPlatform& p, const engine::ObjectRef& panel, const engine::ObjectRef& covered) {
   if (GameObject* o = panel.Get()) o->SetActive(false);
@@ -179,19 +226,20 @@ void Hide(engine::sdl::SdlPlatform& p, const engine::ObjectRef& panel, const eng
 }
 
 // Every screen and panel of the menu, the splash and the play screen, each caption measured.
-std::vector<Measure> MeasureEverything(bool highContrast, bool largeText) {
+std::vector<Measure> MeasureEverything(const sdltest::Shape& shape, bool highContrast, bool largeText) {
   std::vector<Measure> all;
   auto add = [&](std::vector<Measure> m) { all.insert(all.end(), m.begin(), m.end()); };
-  Look look(highContrast, largeText);
-  const std::string suffix = std::string(highContrast ? "_hc" : "") + (largeText ? "_large" : "");
+  Look look(shape, highContrast, largeText);
+  const std::string suffix =
+      std::string("_") + shape.name + (highContrast ? "_hc" : "") + (largeText ? "_large" : "");
   {
     auto p = look.Start("contrast-menu");
     engine::Engine& e = p->GetEngine();
     e.LoadSceneNow(scenes::kSplashScene);
-    p->Advance(0.5);
+    Wait(*p, 0.5);
     add(MeasureCaptions(*p, *e.Find("Canvas"), "splash"));
-    p->Advance(1.5);
-    p->Advance(1.0);
+    Wait(*p, 1.5);
+    Wait(*p, 1.0);
     MainMenu* menu = MainMenu::instance.Get();
     EXPECT_NE(menu, nullptr);
     if (menu == nullptr) return all;
@@ -225,7 +273,9 @@ std::vector<Measure> MeasureEverything(bool highContrast, bool largeText) {
   {
     auto p = look.Start("contrast-play");
     engine::Engine& e = p->GetEngine();
+    e.SetDrawPolicy(engine::Engine::DrawPolicy::None);
     sdltest::OpenBeginnerLevel(*p, 1);
+    e.SetDrawPolicy(engine::Engine::DrawPolicy::EveryFrame);
     GameManager* gm = GameManager::instance.Get();
     CharObject* word = CharObject::instance.Get();
     EXPECT_TRUE(gm != nullptr && word != nullptr);
@@ -245,7 +295,7 @@ std::vector<Measure> MeasureEverything(bool highContrast, bool largeText) {
           b->GetComponent<engine::Image>()->sprite = word->emptybtn;
           b->Child(0)->GetComponent<engine::Text>()->text = std::string(1, (*slot.answer)[i]);
         }
-    p->Advance(0.5);
+    Wait(*p, 0.5);
     add(MeasureCaptions(*p, *e.Find("Canvas"), "play"));
     add(MeasureCaptions(*p, *word->Owner().Parent(), "play level"));
     Shot(*p, "look_play" + suffix);
@@ -253,7 +303,7 @@ std::vector<Measure> MeasureEverything(bool highContrast, bool largeText) {
     if (GameObject* miss = word->floatingerrortxtgbt.Get()) {
       word->floatingerrortxt->text = "Not in the word list";
       miss->SetActive(true);
-      p->Advance(0.1);
+      Wait(*p, 0.1);
       add(MeasureCaptions(*p, *miss, "play miss"));
       miss->SetActive(false);
     }
@@ -268,7 +318,7 @@ std::vector<Measure> MeasureEverything(bool highContrast, bool largeText) {
     if (engine::Text* bonus = gm->extrawordanimtxt.Get()) {
       bonus->text = "Bonus word!";
       bonus->Owner().SetActive(true);
-      p->Advance(0.5);
+      Wait(*p, 0.5);
       add(MeasureCaptions(*p, bonus->Owner(), "play bonus"));
       bonus->Owner().SetActive(false);
     }
@@ -299,12 +349,16 @@ std::vector<Measure> MeasureEverything(bool highContrast, bool largeText) {
   return all;
 }
 
+// Each test runs once per screen shape, so the shapes run side by side.
+class Contrast : public ::testing::TestWithParam<sdltest::Shape> {};
+class LargeText : public ::testing::TestWithParam<sdltest::Shape> {};
+
 }  // namespace
 
-TEST(Contrast, EveryCaptionOnEveryScreenReaches45To1ByDefaultAnd7To1InHighContrast) {
+TEST_P(Contrast, EveryCaptionOnEveryScreenReaches45To1ByDefaultAnd7To1InHighContrast) {
   for (const bool hc : {false, true}) {
     const float need = hc ? 7.0f : 4.5f;
-    const std::vector<Measure> all = MeasureEverything(hc, false);
+    const std::vector<Measure> all = MeasureEverything(GetParam(), hc, false);
     EXPECT_GT(all.size(), 150u) << "every screen's captions were found";
     int below = 0;
     for (const Measure& m : all) {
@@ -320,13 +374,13 @@ TEST(Contrast, EveryCaptionOnEveryScreenReaches45To1ByDefaultAnd7To1InHighContra
   scenes::Theme::Get().UseLook({});
 }
 
-TEST(LargeText, EveryCaptionGrowsAndStillFitsItsBox) {
+TEST_P(LargeText, EveryCaptionGrowsAndStillFitsItsBox) {
   // The high-contrast look lays out every caption exactly as the default one; its colours are
   // measured above.
   for (const bool hc : {false}) {
     std::map<std::string, Measure> normal;
-    for (const Measure& m : MeasureEverything(hc, false)) normal[m.where + "|" + m.text] = m;
-    const std::vector<Measure> large = MeasureEverything(hc, true);
+    for (const Measure& m : MeasureEverything(GetParam(), hc, false)) normal[m.where + "|" + m.text] = m;
+    const std::vector<Measure> large = MeasureEverything(GetParam(), hc, true);
     std::vector<float> growth;
     for (const Measure& m : large) {
       EXPECT_TRUE(m.inside) << m.where << " \"" << m.text << "\" spills out of its box";
@@ -343,3 +397,6 @@ TEST(LargeText, EveryCaptionGrowsAndStillFitsItsBox) {
   }
   scenes::Theme::Get().UseLook({});
 }
+
+INSTANTIATE_TEST_SUITE_P(Shapes, Contrast, ::testing::ValuesIn(sdltest::kShapes), sdltest::ShapeName);
+INSTANTIATE_TEST_SUITE_P(Shapes, LargeText, ::testing::ValuesIn(sdltest::kShapes), sdltest::ShapeName);

@@ -31,18 +31,8 @@ using Box = engine::UIRect::Box;
 
 namespace {
 
-struct Shape {
-  const char* name;
-  int width, height;
-  engine::SafeInsets insets;  // real pixels
-};
-void PrintTo(const Shape& s, std::ostream* os) { *os << s.name; }
-const Shape kShapes[] = {
-    {"720x1280", 720, 1280, {}},
-    {"1080x2400", 1080, 2400, {}},
-    {"1536x2048", 1536, 2048, {}},
-    {"1080x2400_notch90", 1080, 2400, {90, 0, 0, 0}},
-};
+using sdltest::kShapes;
+using sdltest::Shape;
 
 std::unique_ptr<engine::sdl::SdlPlatform> Game(const Shape& shape) {
   sdltest::UseDummyDrivers();
@@ -288,8 +278,7 @@ TEST_P(ScreenShapes, EveryCaptionOfEveryScreenFitsItsBoxWithTheRealFont) {
   ExpectEveryCaptionFits(*p, meter, "play, beginner 45");
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapes, ::testing::ValuesIn(kShapes),
-                         [](const ::testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapes, ::testing::ValuesIn(kShapes), sdltest::ShapeName);
 
 }  // namespace
 

@@ -36,7 +36,25 @@ inline std::string ShotPath(const std::string& name) {
   return (dir / (name + ".png")).string();
 }
 
-inline std::unique_ptr<engine::sdl::SdlPlatform> Offscreen(const std::string& name, bool videoReady = true) {
+// The screen shapes the game supports: the design's 16:9, a tall phone, a tablet, and the tall
+// phone with a notch. Insets are in real pixels.
+struct Shape {
+  const char* name;
+  int width, height;
+  engine::SafeInsets insets;
+};
+inline void PrintTo(const Shape& s, std::ostream* os) { *os << s.name; }
+inline constexpr Shape kShapes[] = {
+    {"720x1280", 720, 1280, {}},
+    {"1080x2400", 1080, 2400, {}},
+    {"1536x2048", 1536, 2048, {}},
+    {"1080x2400_notch90", 1080, 2400, {90, 0, 0, 0}},
+};
+inline std::string ShapeName(const ::testing::TestParamInfo<Shape>& info) { return info.param.name; }
+
+// An offscreen platform on a fresh data folder; with a shape, drawn at that screen's pixels.
+inline std::unique_ptr<engine::sdl::SdlPlatform> Offscreen(const std::string& name, bool videoReady = true,
+                                                           const Shape* shape = nullptr) {
   UseDummyDrivers();
   engine::sdl::SdlOptions o;
   o.assetsFolder = QUILLORY_ASSETS_DIR;
@@ -46,6 +64,11 @@ inline std::unique_ptr<engine::sdl::SdlPlatform> Offscreen(const std::string& na
   o.videoReady = videoReady;
   o.videoSeconds = 2.0;
   o.openLinks = false;
+  if (shape != nullptr) {
+    o.width = shape->width;
+    o.height = shape->height;
+    o.safeArea = shape->insets;
+  }
   return std::make_unique<engine::sdl::SdlPlatform>(o);
 }
 

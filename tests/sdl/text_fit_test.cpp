@@ -25,10 +25,18 @@ using engine::GameObject;
 
 namespace {
 
-// Screen shapes the captions are checked at (logical size; the design is 720 x 1280).
+// A screen shape the captions are checked at, with Large text off or on.
 struct ScreenShape {
-  int width, height;
+  sdltest::Shape shape;
+  bool largeText;
 };
+void PrintTo(const ScreenShape& s, std::ostream* os) { *os << s.shape.name << (s.largeText ? " large text" : ""); }
+std::vector<ScreenShape> EveryShapeAndTextSize() {
+  std::vector<ScreenShape> out;
+  for (const sdltest::Shape& shape : sdltest::kShapes)
+    for (const bool large : {false, true}) out.push_back({shape, large});
+  return out;
+}
 
 // The fonts the renderer uses, opened at a pixel size.
 class Fonts {
@@ -85,7 +93,9 @@ class TextFit : public ::testing::TestWithParam<ScreenShape> {
     if (rect == nullptr || t.text->empty()) return;  // world-space letters, empty labels
     const std::string text = Shown(t.text);
     if (text.empty()) return;
-    const auto box = rect->ScreenBox();
+    // In real pixels: the renderer sets the text at the screen's density.
+    auto real = [&](engine::UIRect::Box b) { return engine::UIRect::Box{b.min * density_, b.size * density_}; };
+    const auto box = real(rect->ScreenBox());
     const float scale = rect->size->x != 0 ? box.size.x / rect->size->x : 1;
     const int px = std::max(4, static_cast<int>(std::lround(t.fontSize * scale)));
     TTF_Font* font = fonts_->At(px, t.bold);
@@ -117,7 +127,7 @@ class TextFit : public ::testing::TestWithParam<ScreenShape> {
                          std::to_string(static_cast<int>(box.size.y)));
     const GameObject* on = Container(o);
     if (on == nullptr) return;
-    const auto outer = on->GetComponent<engine::UIRect>()->ScreenBox();
+    const auto outer = real(on->GetComponent<engine::UIRect>()->ScreenBox());
     float left = box.min.x + (box.size.x - static_cast<float>(w)) / 2;
     if (t.align == engine::TextAlign::Left) left = box.min.x;
     if (t.align == engine::TextAlign::Right) left = box.min.x + box.size.x - static_cast<float>(w);
@@ -175,16 +185,19 @@ class TextFit : public ::testing::TestWithParam<ScreenShape> {
   }
 
   Fonts* fonts_ = nullptr;  // open while the platform (and so the font library) runs
+  float density_ = 1;       // real pixels per logical pixel
 };
 
 TEST_P(TextFit, EveryCaptionOfEveryScreenFitsItsLabelAndWhatItSitsOn) {
   const ScreenShape shape = GetParam();
-  ASSERT_EQ(shape.width, 720) << "the scenes are laid out for 720 x 1280 only so far";
-  auto p = sdltest::Offscreen("text-fit");
+  auto p = sdltest::Offscreen(std::string("text-fit-") + shape.shape.name + (shape.largeText ? "-large" : ""), true,
+                              &shape.shape);
   ASSERT_TRUE(p->Ok()) << p->Error();
+  p->GetEngine().Store().SetInt("LargeText", shape.largeText ? 1 : 0);
   ASSERT_NE(TTF_WasInit(), 0);
   Fonts fonts;
   fonts_ = &fonts;
+  density_ = static_cast<float>(shape.shape.width) / p->GetEngine().Screen().size.x;
   scenes::RegisterGameScenes(p->GetEngine());
   int labels = 0;
   std::vector<std::string> problems;
@@ -231,9 +244,8 @@ TEST_P(TextFit, EveryCaptionOfEveryScreenFitsItsLabelAndWhatItSitsOn) {
   EXPECT_TRUE(problems.empty()) << problems.size() << " captions do not fit:" << all;
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, TextFit, ::testing::Values(ScreenShape{720, 1280}),
-                         [](const auto& info) {
-                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-                         });
+INSTANTIATE_TEST_SUITE_P(Screens, TextFit, ::testing::ValuesIn(EveryShapeAndTextSize()), [](const auto& info) {
+  return std::string(info.param.shape.name) + (info.param.largeText ? "_large" : "");
+});
 
 }  // namespace
