@@ -235,9 +235,14 @@ void BuildFirstLevelGuide(engine::Scene& scene, GameObject& ui, const content::L
   GameObject& holder = scene.CreateObject("FirstLevelGuide", &ui);
   auto& guide = holder.AddComponent<FirstLevelGuide>();
   GameObject& shown = UiObject(scene, "Guide", holder, Vec2(0, 0), Vec2(1, 1));
-  GameObject& line = UiObject(scene, "GuideCaption", shown, Vec2(360, PlayLayout::kSpelledWordY), Vec2(660, 84));
+  // With the wheel's group, in the gap between the balance's capsule and the board; two lines
+  // in large text.
+  const PlayLayout::Placement at = PlayLayout::On(scene.GetEngine().Screen());
+  const float lineHeight = theme.Large() ? 90 : 84;
+  GameObject& line = UiObject(scene, "GuideCaption", shown, Vec2(360, 653) + at.wheel, Vec2(660, lineHeight));
   line.AddComponent<engine::Image>(theme.Sprite("pill"), engine::Color::White()).raycastTarget = false;
-  guide.caption = &Label(UiObject(scene, "Text", line, Vec2(0, 0), Vec2(620, 76)), "", 28, theme.Colors().text, true);
+  guide.caption =
+      &Label(UiObject(scene, "Text", line, Vec2(0, 0), Vec2(620, lineHeight - 6)), "", 28, theme.Colors().text, true);
   // A white hand on a dark silhouette of itself, so it shows over the white letters and the sky.
   GameObject& hand = UiObject(scene, "GuideHand", shown, Vec2(0, 0), Vec2(100, 100));
   hand.AddComponent<engine::Image>(theme.Sprite("icon_hand"), engine::Color::Rgb(10, 12, 30)).raycastTarget = false;
