@@ -43,12 +43,16 @@ GameObject& MakeOverlay(engine::Scene& s, GameObject& canvas, const std::string&
 
 GameObject& MakeCard(engine::Scene& s, GameObject& parent, Vec2 centre, Vec2 size, const std::string& title) {
   GameObject& card = MakeImage(s, parent, "Card", centre, size, Theme::Get().Sprite("panel"), engine::Color::White(), true);
-  // One line in large text too: the card's content sits close under it.
   MakeLabel(s, card, "Title", {centre.x, centre.y + size.y / 2 - 70}, {size.x - 30, 90}, title, 44,
-            Theme::Get().Colors().panelText, true)
-      .GetComponent<engine::Text>()
-      ->fontSize = Theme::Get().TextSize(44, 1.06f);
+            Theme::Get().Colors().panelText, true);
   return card;
+}
+
+// A long card title keeps to one line in large text (the card's content sits close under it), so
+// it grows less than the other captions.
+void OneLineTitle(GameObject& card) {
+  if (GameObject* title = card.Child(0))
+    if (auto* t = title->GetComponent<engine::Text>()) t->fontSize = Theme::Get().TextSize(44, 1.06f);
 }
 
 GameObject& Slid(GameObject& o) {
@@ -258,6 +262,7 @@ void BuildPlayScene(engine::Scene& s) {
   // Like or dislike: child 0 (the card) and its children 0..2 slide away.
   GameObject& like = MakeOverlay(s, canvas, "LikeDislikePanel");
   GameObject& likeCard = Slid(MakeCard(s, like, {360, 660}, {600, 560}, "Do you like Quillory?"));
+  OneLineTitle(likeCard);
   Slid(*likeCard.Child(0));
   MakeIcon(s, *likeCard.Child(0), "icon_heart", {360, 800}, 56, p.error);
   Slid(MakeButton(s, likeCard, "RateUsButton", {360, 690}, {420, 96}, "Yes! Rate it", &gm, "LikeUsbtn"));
@@ -290,7 +295,7 @@ void BuildPlayScene(engine::Scene& s) {
   gm.plusdiamondpanel = &plus;
 
   GameObject& network = MakeOverlay(s, canvas, "NetworkErrorPanel");
-  MakeCard(s, network, {360, 660}, {600, 440}, "No video right now");
+  OneLineTitle(MakeCard(s, network, {360, 660}, {600, 440}, "No video right now"));
   MakeLabel(s, network, "Reason", {360, 680}, {500, 90}, "Check your connection and try again later.", 30, p.panelText);
   MakeButton(s, network, "NetworkErrorBackButton", {360, 540}, {260, 86}, "OK", &gm, "OnBackbtn");
   gm.networkerrorpanel = &network;
