@@ -74,7 +74,10 @@ GameObject& MakeBarButton(engine::Scene& s, GameObject& parent, const char* name
   GameObject& b = MakeButton(s, parent, name, centre, size, caption, target, operation, "button_secondary", 18);
   if (GameObject* text = b.Child(0)) {
     text->GetTransform().SetLocalPosition({0, -23, 0});
-    if (auto* r = text->GetComponent<engine::UIRect>()) r->size = {size.x - 8, 26};
+    // As wide as the button's visible face (its picture has a shadow margin), and under the icon
+    // there is no room for the full large-text growth.
+    if (auto* r = text->GetComponent<engine::UIRect>()) r->size = {size.x - 22, 26};
+    if (auto* t = text->GetComponent<engine::Text>()) t->fontSize = Theme::Get().TextSize(18, 1.06f);
   }
   MakeIcon(s, b, icon, {centre.x, centre.y + 11}, 36, Theme::Get().Colors().panelText);
   return b;
