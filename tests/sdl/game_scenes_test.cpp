@@ -20,14 +20,7 @@ using engine::Vec2;
 
 namespace {
 
-std::unique_ptr<engine::sdl::SdlPlatform> Game(const std::string& name) {
-  auto p = sdltest::Offscreen(name);
-  EXPECT_TRUE(p->Ok()) << p->Error();
-  scenes::RegisterGameScenes(p->GetEngine());
-  p->GetEngine().LoadSceneNow(scenes::kSplashScene);
-  p->Step();
-  return p;
-}
+std::unique_ptr<engine::sdl::SdlPlatform> Game(const std::string& name) { return sdltest::GameOnSplash(name); }
 
 using sdltest::OpenBeginnerLevel;
 

@@ -35,22 +35,7 @@ using sdltest::kShapes;
 using sdltest::Shape;
 
 std::unique_ptr<engine::sdl::SdlPlatform> Game(const Shape& shape) {
-  sdltest::UseDummyDrivers();
-  engine::sdl::SdlOptions o;
-  o.assetsFolder = QUILLORY_ASSETS_DIR;
-  o.dataFolder = sdltest::FreshFolder(std::string("shape-") + shape.name).string();
-  o.seed = 7;
-  o.offscreen = true;
-  o.openLinks = false;
-  o.width = shape.width;
-  o.height = shape.height;
-  o.safeArea = shape.insets;
-  auto p = std::make_unique<engine::sdl::SdlPlatform>(o);
-  EXPECT_TRUE(p->Ok()) << p->Error();
-  scenes::RegisterGameScenes(p->GetEngine());
-  p->GetEngine().LoadSceneNow(scenes::kSplashScene);
-  p->Step();
-  return p;
+  return sdltest::GameOnSplash(std::string("shape-") + shape.name, &shape);
 }
 
 using sdltest::OpenBeginnerLevel;

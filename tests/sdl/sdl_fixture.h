@@ -72,6 +72,16 @@ inline std::unique_ptr<engine::sdl::SdlPlatform> Offscreen(const std::string& na
   return std::make_unique<engine::sdl::SdlPlatform>(o);
 }
 
+// The game's scenes on an offscreen window, the splash running.
+inline std::unique_ptr<engine::sdl::SdlPlatform> GameOnSplash(const std::string& name, const Shape* shape = nullptr) {
+  auto p = Offscreen(name, true, shape);
+  EXPECT_TRUE(p->Ok()) << p->Error();
+  scenes::RegisterGameScenes(p->GetEngine());
+  p->GetEngine().LoadSceneNow(scenes::kSplashScene);
+  p->Step();
+  return p;
+}
+
 inline float Distance(engine::Color a, engine::Color b) {
   return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
 }
