@@ -95,6 +95,7 @@ bool Engine::AmbientMarked() const {
 bool Engine::AmbientFrameDue() const {
   if (!AmbientMarked()) return false;
   const std::int64_t now = clock_.UnscaledTicks();
+  if (now - lastRealDrawTicks_ >= Clock::ToTicks(kAmbientStillAfter)) return false;
   const bool resting = now - lastRealDrawTicks_ >= Clock::ToTicks(kAmbientRestAfter);
   return now - lastDrawnTicks_ >= Clock::ToTicks(resting ? kAmbientRestingInterval : kAmbientInterval);
 }

@@ -67,10 +67,14 @@ class Engine {
   // Ambient changes alone are drawn four times a second: a soft pulse then steps by a few levels
   // of 255, which the eye hardly tells from a smooth one, and the processor and the screen rest in
   // between. Once nothing but ambient changes has been drawn for two seconds (the player put the
-  // phone down, or is thinking), twice a second.
+  // phone down, or is thinking), twice a second; after five, not at all: the picture holds still
+  // until something else changes, and that frame shows the decoration where it has got to (it
+  // never stops running). A frame costs a software rasteriser ~9 ms, so 2% of a core over a 10-s
+  // rest leaves room for about ten of them.
   static constexpr double kAmbientInterval = 0.25;
   static constexpr double kAmbientRestingInterval = 0.5;
   static constexpr double kAmbientRestAfter = 2.0;
+  static constexpr double kAmbientStillAfter = 5.0;
   void SetDrawPolicy(DrawPolicy p) { drawPolicy_ = p; }
   DrawPolicy GetDrawPolicy() const { return drawPolicy_; }
   // The picture may have changed: the next render phase draws (inside AmbientMarks, the first one

@@ -22,7 +22,11 @@ namespace {
 // Counts the frames the engine hands it.
 struct CountingRenderer : Renderer {
   int frames = 0;
-  void Render(Engine&) override { ++frames; }
+  std::function<void()> onFrame;  // reads what the frame would show
+  void Render(Engine&) override {
+    ++frames;
+    if (onFrame) onFrame();
+  }
 };
 
 // A world sprite, a textured strip, a line and a label; a canvas with a faded panel holding an
@@ -254,8 +258,8 @@ struct Pulse : BehaviourOf<Pulse> {
 };
 
 // At 60 frames a second: ambient changes alone draw every 15th frame (4 a second), every 30th once
-// nothing else has been drawn for 2 s; anything else still draws the next frame, and a behaviour
-// that is not ambient draws every frame.
+// nothing else has been drawn for 2 s, none once nothing else has been drawn for 5 s; anything
+// else still draws the next frame, and a behaviour that is not ambient draws every frame.
 TEST_F(DrawingMarksTest, AmbientChangesAloneAreDrawnAtTheAmbientInterval) {
   Pulse& pulse = Obj("image").AddComponent<Pulse>();
   pulse.SetAmbient(true);
@@ -265,20 +269,37 @@ TEST_F(DrawingMarksTest, AmbientChangesAloneAreDrawnAtTheAmbientInterval) {
   EXPECT_EQ(DrawnOver(1), 1);  // at once, not at the next ambient frame
   EXPECT_EQ(DrawnOver(14), 0);
   EXPECT_EQ(DrawnOver(1), 1);
-  platform->Advance(2.0);
-  EXPECT_EQ(DrawnOver(120), 4);
 
   // The last ambient change is drawn within the interval, then nothing is.
-  for (int i = 0; i < 30 && !(platform->Step(), Engine().LastFrameDrawn()); ++i) {
+  for (int i = 0; i < 15 && !(platform->Step(), Engine().LastFrameDrawn()); ++i) {
   }
   ASSERT_TRUE(Engine().LastFrameDrawn());
   platform->Step();  // a change not drawn yet
   pulse.SetEnabled(false);
-  EXPECT_EQ(DrawnOver(30), 1);
+  EXPECT_EQ(DrawnOver(15), 1);
   EXPECT_EQ(DrawnOver(60), 0);
+  pulse.SetEnabled(true);
+
+  // The player rests: twice a second after 2 s, then the picture holds still.
+  Quat shown;
+  renderer.onFrame = [&] { shown = Obj("image").GetTransform().LocalRotation(); };
+  Get<Text>("caption").text = "Rest";
+  EXPECT_EQ(DrawnOver(1), 1);
+  platform->Advance(2.0);
+  EXPECT_EQ(DrawnOver(120), 4);
+  platform->Advance(1.0);
+  EXPECT_EQ(DrawnOver(120), 0);
+  // The decoration went on meanwhile; the next change shows it where it has got to, and it goes on
+  // at 4 a second.
+  const Quat stillShown = shown;
+  Get<Text>("caption").text = "Back";
+  EXPECT_EQ(DrawnOver(1), 1);
+  EXPECT_NE(shown, stillShown);
+  EXPECT_EQ(shown, Obj("image").GetTransform().LocalRotation());
+  EXPECT_EQ(DrawnOver(60), 4);
+  renderer.onFrame = nullptr;
 
   pulse.SetAmbient(false);
-  pulse.SetEnabled(true);
   EXPECT_EQ(DrawnOver(30), 30);
 }
 
