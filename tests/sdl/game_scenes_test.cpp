@@ -83,12 +83,7 @@ TEST(GameScenes, ThePlayScreenAndEachOfItsPanelsRenderWithoutErrors) {
   EXPECT_TRUE(p->SaveScreenshot(sdltest::ShotPath("scene2_play")));
   GameManager* gm = GameManager::instance.Get();
   ASSERT_NE(gm, nullptr);
-  const std::pair<engine::ObjectRef, const char*> panels[] = {
-      {gm->settpanel, "play_settings"},          {gm->extrapanel, "play_extra_words"},
-      {gm->likedislikepanel, "play_like"},       {gm->plusdiamondpanel, "play_plus_diamonds"},
-      {gm->networkerrorpanel, "play_network_error"}, {gm->completepanel, "play_complete"},
-  };
-  for (const auto& [panel, shot] : panels) ShowOnly(*p, panel, shot);
+  for (const auto& [panel, shot] : sdltest::PlayPanels(*gm)) ShowOnly(*p, panel, shot);
   EXPECT_EQ(sdltest::ErrorCount(cap), 0);
 }
 

@@ -135,12 +135,7 @@ TEST_P(ScreenShapes, EveryButtonLiesInTheSafeAreaAndThePlayScreensGroupsStandApa
   Shot(*p, shape, "play");
   GameManager* gm = GameManager::instance.Get();
   ASSERT_NE(gm, nullptr);
-  const std::pair<engine::ObjectRef, const char*> panels[] = {
-      {gm->settpanel, "play_settings"},          {gm->extrapanel, "play_extra_words"},
-      {gm->likedislikepanel, "play_like"},       {gm->plusdiamondpanel, "play_plus_diamonds"},
-      {gm->networkerrorpanel, "play_network_error"}, {gm->completepanel, "play_complete"},
-  };
-  for (const auto& [panel, name] : panels) Shot(*p, shape, name, panel);
+  for (const auto& [panel, name] : sdltest::PlayPanels(*gm)) Shot(*p, shape, name, panel);
   if (WordCard* card = e.Find("WordCard") ? e.Find("WordCard")->GetComponent<WordCard>() : nullptr)
     Shot(*p, shape, "play_word_card", card->panel);
 

@@ -7,9 +7,12 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/log.h"
 #include "platform/sdl/sdl_platform.h"
+#include "playscreen/game_manager.h"
 #include "scenes/game_scenes.h"
 #include "scenes/level_choice.h"
 
@@ -98,6 +101,13 @@ inline void OpenBeginnerLevel(engine::sdl::SdlPlatform& p, int n) {
   scenes::SelectLevel({&playscreen::kBeginner, n});
   p.GetEngine().LoadSceneNow(scenes::kPlayScene);
   p.Advance(1.0);
+}
+
+// The play screen's panels, each with the name its screenshot takes.
+inline std::vector<std::pair<engine::ObjectRef, const char*>> PlayPanels(const GameManager& gm) {
+  return {{gm.settpanel, "play_settings"},          {gm.extrapanel, "play_extra_words"},
+          {gm.likedislikepanel, "play_like"},       {gm.plusdiamondpanel, "play_plus_diamonds"},
+          {gm.networkerrorpanel, "play_network_error"}, {gm.completepanel, "play_complete"}};
 }
 
 }  // namespace sdltest
