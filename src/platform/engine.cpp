@@ -50,7 +50,12 @@ Engine::Engine(EngineServices services)
   if (!services_.adverts) services_.adverts = std::make_unique<NullAdverts>();
   if (!services_.shell) services_.shell = std::make_unique<NullShell>();
   if (!services_.bridge) services_.bridge = std::make_unique<DesktopAndroidBridge>(*services_.shell);
+  if (!services_.dates) services_.dates = std::make_unique<LocalDateService>();
   persistent_ = std::make_unique<Scene>(*this, -1, "DontDestroyOnLoad");
+}
+
+void Engine::SetDates(std::unique_ptr<DateService> dates) {
+  services_.dates = dates ? std::move(dates) : std::make_unique<LocalDateService>();
 }
 
 Engine::~Engine() {

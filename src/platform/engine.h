@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/audio.h"
+#include "platform/dates.h"
 #include "platform/files.h"
 #include "platform/input.h"
 #include "platform/physics.h"
@@ -39,6 +40,7 @@ struct EngineServices {
   std::unique_ptr<AdvertService> adverts;
   std::unique_ptr<Shell> shell;
   std::unique_ptr<AndroidBridge> bridge;
+  std::unique_ptr<DateService> dates;  // the device's local date when absent
   std::uint64_t randomSeed = 0x5eed;
 };
 
@@ -131,6 +133,9 @@ class Engine {
   AdvertService& Adverts() { return *services_.adverts; }
   Shell& GetShell() { return *services_.shell; }
   AndroidBridge& Bridge() { return *services_.bridge; }
+  // Today's date, from the date service (the device's local date unless one was set).
+  const DateService& Dates() const { return *services_.dates; }
+  void SetDates(std::unique_ptr<DateService> dates);
   Random& GetRandom() { return random_; }
   // Reduce motion: every tween ends at once (the player's setting; motion only presents).
   void SetReduceMotion(bool on) { reduceMotion_ = on; }
