@@ -7,6 +7,7 @@
 #include "platform/log.h"
 #include "platform/store.h"
 #include "platform/ui.h"
+#include "playscreen/categories.h"
 #include "playscreen/game_manager.h"
 
 engine::Ref<MainMenu> MainMenu::instance;
@@ -95,9 +96,7 @@ void MainMenu::Start() {
 
 void MainMenu::Update() {
   if (GetInput().GetKey(engine::Key::Escape)) Show(quitpanel, true);
-  OpenRequestedList(GameManager::beg_levels, beginnerlvlpanel);
-  OpenRequestedList(GameManager::int_levels, intermediatelvlpanel);
-  OpenRequestedList(GameManager::adv_levels, advancedlvlpanel);
+  for (const playscreen::Category* c : playscreen::kCategories) OpenRequestedList(*c->returnRequest, this->*c->listPanel);
 }
 
 void MainMenu::OpenRequestedList(bool& request, const engine::ObjectRef& list) {
@@ -179,10 +178,11 @@ void MainMenu::OnBackbtn() {
     Show(adv, true);
     BackRow(categoriespanel, 3, 3);
   }
-  for (const engine::ObjectRef* list : {&beginnerlvlpanel, &intermediatelvlpanel, &advancedlvlpanel}) {
-    if (!IsActive(*list)) continue;
+  for (const playscreen::Category* c : playscreen::kCategories) {
+    const engine::ObjectRef& list = this->*c->listPanel;
+    if (!IsActive(list)) continue;
     Show(categoriespanel, true);
-    BackRow(*list, 2, 1);
+    BackRow(list, 2, 1);
   }
   if (IsActive(musicsettpanel)) {
     Show(mainpanel, true);
@@ -238,9 +238,9 @@ void MainMenu::OnClear() { Store().DeleteAll(); }
 
 void MainMenu::stopcourotines() {
   StopAllRoutines();
-  for (const engine::ObjectRef* p : {&mainpanel, &categoriespanel, &beginnerlvlpanel, &intermediatelvlpanel,
-                                     &advancedlvlpanel, &musicsettpanel, &moreappspanel, &quitpanel})
+  for (const engine::ObjectRef* p : {&mainpanel, &categoriespanel, &musicsettpanel, &moreappspanel, &quitpanel})
     Show(*p, false);
+  for (const playscreen::Category* c : playscreen::kCategories) Show(this->*c->listPanel, false);
 }
 
 // ------------------------------------------------------------------ timed routines

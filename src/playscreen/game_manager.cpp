@@ -38,7 +38,19 @@ void ShowObject(const engine::ObjectRef& o, bool shown) {
 }
 }  // namespace
 
-void GameManager::ResetLaunch() { beg_levels = int_levels = adv_levels = false; }
+void GameManager::ResetLaunch() {
+  for (const playscreen::Category* c : playscreen::kCategories) *c->returnRequest = false;
+}
+
+bool GameManager::LevelComplete() const {
+  for (const playscreen::Category* c : playscreen::kCategories)
+    if (this->*c->complete) return true;
+  return false;
+}
+
+void GameManager::ClearCompletion() {
+  for (const playscreen::Category* c : playscreen::kCategories) this->*c->complete = false;
+}
 
 std::string GameManager::CompletionCaption(std::int32_t level) {
   return "Completed Level:\t" + std::to_string(level);
@@ -60,17 +72,14 @@ void GameManager::Awake() {
     engine::Log::Warning("GameManager: no object tagged boxesfillsnd; words fill their boxes silently");
   }
   const LevelsHandler::Selection sel = CurrentSelection();
-  if (sel.isbeginner) cmplvlcnt = LevelsHandler::beginnerlvl;
-  if (sel.isinter) cmplvlcnt = LevelsHandler::interlvl;
-  if (sel.isadvance) cmplvlcnt = LevelsHandler::advancelvl;
+  for (const playscreen::Category* c : playscreen::kCategories)
+    if (sel.*c->selected) cmplvlcnt = *c->number;
 }
 
 void GameManager::Start() {
   instance = this;
   Time().SetTimeScale(1);
-  iscompletetigerlvls = false;
-  iscompleterhinolvls = false;
-  iscompletezebralvls = false;
+  ClearCompletion();
 }
 
 // ------------------------------------------------------------------ frame step
@@ -128,19 +137,9 @@ void GameManager::Shortcuts() {
 
 void GameManager::CheckCompletion() {
   const LevelsHandler::Selection sel = CurrentSelection();
-  struct Row {
-    bool selected;
-    bool& complete;
-    std::int32_t level;
-    const playscreen::Category& category;
-  };
-  const Row rows[] = {
-      {sel.isbeginner, iscompletetigerlvls, LevelsHandler::beginnerlvl, playscreen::kBeginner},
-      {sel.isinter, iscompleterhinolvls, LevelsHandler::interlvl, playscreen::kIntermediate},
-      {sel.isadvance, iscompletezebralvls, LevelsHandler::advancelvl, playscreen::kAdvanced},
-  };
-  for (const Row& r : rows) {
-    if (r.selected) {
+  for (const playscreen::Category* c : playscreen::kCategories) {
+    bool& complete = this->*c->complete;
+    if (sel.*c->selected) {
       ClickControl* cc = ClickControl::instance.Get();
       // The count is read anew at every box; it carries over from the previous frame step.
       for (size_t i = 0; cc != nullptr && i < cc->lbboxes.size(); ++i) {
@@ -152,23 +151,23 @@ void GameManager::CheckCompletion() {
           index = 0;
         }
         if (index == static_cast<std::int32_t>(cc->lbboxes.size())) {
-          r.complete = true;
+          complete = true;
           engine::Log::Info("completed");
           Invoke("completsnd", kCompleteSoundSeconds);
         }
       }
     }
-    if (r.complete) {
+    if (complete) {
       // While paused the scaled clock stands still and every frame's call would fall due on the
       // same tick as the one already pending; one is enough, so a long pause piles nothing up.
       if (Time().ScaledTicks() != panelScheduledAt_) {
         Invoke("OnCompleteLvl", kCompletePanelSeconds);
         panelScheduledAt_ = Time().ScaledTicks();
       }
-      const char* key = r.category.progressKey;
-      if (r.level >= Store().GetInt(key)) Store().SetInt(key, r.level);
+      const std::int32_t level = *c->number;
+      if (level >= Store().GetInt(c->progressKey)) Store().SetInt(c->progressKey, level);
       // After the progress is safe: a finished level is not resumed.
-      LevelResume::Forget(Store(), r.category);
+      LevelResume::Forget(Store(), *c);
     }
   }
 }
@@ -200,25 +199,15 @@ void GameManager::offcoinsanim() {
 void GameManager::OnNextbtn() {
   Click();
   GetEngine().Adverts().ShowInterstitial();
-  iscompletetigerlvls = iscompleterhinolvls = iscompletezebralvls = false;
+  ClearCompletion();
   const LevelsHandler::Selection sel = CurrentSelection();
-  struct Row {
-    bool selected;
-    std::int32_t& level;
-    const playscreen::Category& category;
-  };
-  const Row rows[] = {
-      {sel.isbeginner, LevelsHandler::beginnerlvl, playscreen::kBeginner},
-      {sel.isinter, LevelsHandler::interlvl, playscreen::kIntermediate},
-      {sel.isadvance, LevelsHandler::advancelvl, playscreen::kAdvanced},
-  };
-  for (const Row& r : rows) {
-    if (!r.selected) continue;
-    if (r.level >= r.category.levels) {
-      engine::Log::Info(r.category.finishedLine);
+  for (const playscreen::Category* c : playscreen::kCategories) {
+    if (!(sel.*c->selected)) continue;
+    if (*c->number >= c->levels) {
+      engine::Log::Info(c->finishedLine);
       OnLevelsGo();
     } else {
-      ++r.level;
+      ++*c->number;
       GetEngine().LoadScene(scenes::kPlayScene);
     }
   }
@@ -228,17 +217,10 @@ void GameManager::OnLevelsGo() {
   Click();
   GetEngine().Adverts().ShowInterstitial();
   const LevelsHandler::Selection sel = CurrentSelection();
-  if (sel.isbeginner) {
-    beg_levels = true;
-    int_levels = adv_levels = false;
-  }
-  if (sel.isinter) {
-    int_levels = true;
-    adv_levels = beg_levels = false;
-  }
-  if (sel.isadvance) {
-    adv_levels = true;
-    int_levels = beg_levels = false;
+  // Each selected category in turn asks for its own list alone.
+  for (const playscreen::Category* c : playscreen::kCategories) {
+    if (!(sel.*c->selected)) continue;
+    for (const playscreen::Category* other : playscreen::kCategories) *other->returnRequest = other == c;
   }
   GetEngine().LoadScene(scenes::kMenuScene);
 }
@@ -317,7 +299,7 @@ void GameManager::Onrestartbtn() {
 void GameManager::OnMenubtn() {
   Click();
   GetEngine().Adverts().ShowInterstitial();
-  iscompletetigerlvls = iscompleterhinolvls = iscompletezebralvls = false;
+  ClearCompletion();
   GetEngine().LoadScene(scenes::kMenuScene);
 }
 

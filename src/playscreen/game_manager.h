@@ -108,6 +108,8 @@ class GameManager : public engine::BehaviourOf<GameManager> {
   static void AddDiamonds(engine::KeyValueStore& store, int amount);
   // Forgets the return requests of an earlier launch (tools and tests run several launches in one process).
   static void ResetLaunch();
+  // Whether one of the completion flags is raised.
+  bool LevelComplete() const;
 
   QUILLORY_OPERATIONS(GameManager, {"completsnd", &GameManager::completsnd},
                       {"OnCompleteLvl", &GameManager::OnCompleteLvl}, {"offcoinsanim", &GameManager::offcoinsanim},
@@ -123,6 +125,7 @@ class GameManager : public engine::BehaviourOf<GameManager> {
                       {"offextrawordsanim", &GameManager::offextrawordsanim})
 
  private:
+  void ClearCompletion();
   void ResetBoxes();
   void AnnounceExtraWord();
   void ShowBalance();

@@ -2,6 +2,7 @@
 
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "playscreen/categories.h"
 #include "playscreen/levels_handler.h"
 
 engine::Ref<LevelCheck> LevelCheck::instance;
@@ -10,24 +11,13 @@ void LevelCheck::Awake() { instance = this; }
 
 void LevelCheck::Start() {
   const LevelsHandler::Selection sel = LevelsHandler::instance ? *LevelsHandler::instance : LevelsHandler::Selection{};
-  struct Row {
-    bool selected;
-    std::int32_t number;
-    std::int32_t& stored;
-    const engine::ObjectRef& container;
-    const char* name;
-  };
-  const Row rows[] = {
-      {sel.isbeginner, LevelsHandler::beginnerlvl, beginlvls, beg_levels, "beginner"},
-      {sel.isinter, LevelsHandler::interlvl, interlvls, inter_levels, "intermediate"},
-      {sel.isadvance, LevelsHandler::advancelvl, advlvls, adv_levels, "advanced"},
-  };
-  for (const Row& r : rows) {
-    if (!r.selected) continue;
-    if (auto* t = leveltitletxt.Get()) t->text = std::to_string(r.number);
-    r.stored = r.number;
-    if (&r == &rows[0]) engine::Log::Info("wooo: " + std::to_string(r.number));
-    if (r.number >= 1) ShowLevel(r.container, r.number, r.name);
+  for (const playscreen::Category* c : playscreen::kCategories) {
+    if (!(sel.*c->selected)) continue;
+    const std::int32_t number = *c->number;
+    if (auto* t = leveltitletxt.Get()) t->text = std::to_string(number);
+    this->*c->shown = number;
+    if (c == &playscreen::kBeginner) engine::Log::Info("wooo: " + std::to_string(number));
+    if (number >= 1) ShowLevel(this->*c->container, number, c->name);
   }
 }
 
@@ -50,13 +40,12 @@ void LevelCheck::ShowLevel(const engine::ObjectRef& container, std::int32_t numb
 void CategoryCheck::Awake() {
   GetEngine().Adverts().HideBanner();
   const LevelsHandler::Selection sel = LevelsHandler::instance ? *LevelsHandler::instance : LevelsHandler::Selection{};
-  const bool flags[3] = {sel.isbeginner, sel.isinter, sel.isadvance};
-  for (int i = 0; i < 3; ++i) {
-    if (!flags[i]) continue;
-    if (auto* o = category[static_cast<size_t>(i)].Get()) {
+  for (const playscreen::Category* c : playscreen::kCategories) {
+    if (!(sel.*c->selected)) continue;
+    if (auto* o = category[c->index].Get()) {
       o->SetActive(true);
     } else {
-      engine::Log::Warning("CategoryCheck: no object for category " + std::to_string(i));
+      engine::Log::Warning("CategoryCheck: no object for category " + std::to_string(c->index));
     }
   }
 }

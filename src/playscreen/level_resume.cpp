@@ -120,9 +120,8 @@ void LevelResume::Forget(engine::KeyValueStore& store, const playscreen::Categor
 
 void LevelResume::ForgetSelected(engine::KeyValueStore& store) {
   const LevelsHandler::Selection sel = LevelsHandler::instance ? *LevelsHandler::instance : LevelsHandler::Selection{};
-  if (sel.isbeginner) Forget(store, playscreen::kBeginner);
-  if (sel.isinter) Forget(store, playscreen::kIntermediate);
-  if (sel.isadvance) Forget(store, playscreen::kAdvanced);
+  for (const playscreen::Category* c : playscreen::kCategories)
+    if (sel.*c->selected) Forget(store, *c);
 }
 
 void LevelResume::Choose(engine::KeyValueStore& store, const playscreen::Category& category, int level) {

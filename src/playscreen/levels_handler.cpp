@@ -24,9 +24,7 @@ void LevelsHandler::Start() {
   selection = std::make_shared<Selection>();
   instance = selection;
   loadScene = false;
-  Unlock(beginnerlevels, playscreen::kBeginner.progressKey, playscreen::kBeginner.levels - 1);
-  Unlock(interlevels, playscreen::kIntermediate.progressKey, playscreen::kIntermediate.levels - 1);
-  Unlock(advancelevels, playscreen::kAdvanced.progressKey, playscreen::kAdvanced.levels - 1);
+  for (const playscreen::Category* c : playscreen::kCategories) Unlock(this->*c->buttons, c->progressKey, c->levels - 1);
 }
 
 void LevelsHandler::Unlock(const engine::ObjectRef& container, const char* progressKey, int lastIndex) {
@@ -57,25 +55,16 @@ void LevelsHandler::Update() {
   }
 }
 
+void LevelsHandler::BeginnerLevelsInput(std::int32_t l) { Choose(playscreen::kBeginner, l); }
+void LevelsHandler::InterLevelsInput(std::int32_t l) { Choose(playscreen::kIntermediate, l); }
+void LevelsHandler::AdvanceLevelsInput(std::int32_t l) { Choose(playscreen::kAdvanced, l); }
+
 // A selection names one category alone: the load under way must not switch on two levels.
-void LevelsHandler::BeginnerLevelsInput(std::int32_t l) {
-  beginnerlvl = l;
-  *selection = Selection{true, false, false};
-  LevelResume::Choose(Store(), playscreen::kBeginner, l);
-  onclicklvl();
-}
-
-void LevelsHandler::InterLevelsInput(std::int32_t l) {
-  interlvl = l;
-  *selection = Selection{false, true, false};
-  LevelResume::Choose(Store(), playscreen::kIntermediate, l);
-  onclicklvl();
-}
-
-void LevelsHandler::AdvanceLevelsInput(std::int32_t l) {
-  advancelvl = l;
-  *selection = Selection{false, false, true};
-  LevelResume::Choose(Store(), playscreen::kAdvanced, l);
+void LevelsHandler::Choose(const playscreen::Category& category, std::int32_t l) {
+  *category.number = l;
+  *selection = Selection{};
+  (*selection).*category.selected = true;
+  LevelResume::Choose(Store(), category, l);
   onclicklvl();
 }
 

@@ -11,6 +11,10 @@
 #include "platform/scene.h"
 #include "platform/ui.h"
 
+namespace playscreen {
+struct Category;
+}
+
 class LevelsHandler : public engine::BehaviourOf<LevelsHandler> {
  public:
   static constexpr double kLoadingSeconds = 3.0;
@@ -55,6 +59,7 @@ class LevelsHandler : public engine::BehaviourOf<LevelsHandler> {
   static void ResetLaunch();
 
  private:
+  void Choose(const playscreen::Category& category, std::int32_t l);
   void Unlock(const engine::ObjectRef& container, const char* progressKey, int lastIndex);
   std::shared_ptr<engine::AsyncOperation> loading_;
 };

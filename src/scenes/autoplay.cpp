@@ -21,17 +21,6 @@ namespace scenes {
 // ------------------------------------------------------------------ the run
 
 namespace {
-struct CategoryRun {
-  const playscreen::Category* category;
-  const char* button;  // on the category screen
-  const char* prefix;  // of its level list's objects
-  const char* file;    // its level file
-};
-const CategoryRun kRuns[] = {
-    {&playscreen::kBeginner, menu_names::kBeginner, "Beginner", "levels/beginner.json"},
-    {&playscreen::kIntermediate, menu_names::kIntermediate, "Intermediate", "levels/intermediate.json"},
-    {&playscreen::kAdvanced, menu_names::kAdvanced, "Advanced", "levels/advanced.json"},
-};
 constexpr double kScreenSettle = 1.6;  // a menu transition and its hide
 }  // namespace
 
@@ -62,18 +51,18 @@ int RunHeadlessAutoplay(const AutoplayOptions& options, std::ostream& out, Autop
   p.Step(2);
   if (!failed && d.IsShown("RatePanel") && !d.Tap("LaterButton")) fail(d.LastError());
 
-  for (const auto& c : kRuns) report.total += c.category->levels;
+  for (const playscreen::Category* c : playscreen::kCategories) report.total += c->levels;
 
   bool onCategoryScreen = false;
-  for (size_t ci = 0; ci < std::size(kRuns) && !failed; ++ci) {
-    const CategoryRun& run = kRuns[ci];
+  for (size_t ci = 0; ci < std::size(playscreen::kCategories) && !failed; ++ci) {
+    const playscreen::Category& run = *playscreen::kCategories[ci];
     std::vector<content::LevelDefinition> levels;
-    if (auto bytes = e.Files().ReadAsset(run.file)) {
-      levels = content::ParseLevelFile(std::string(bytes->begin(), bytes->end()), run.file).levels;
+    if (auto bytes = e.Files().ReadAsset(run.levelFile)) {
+      levels = content::ParseLevelFile(std::string(bytes->begin(), bytes->end()), run.levelFile).levels;
     }
-    if (static_cast<int>(levels.size()) != run.category->levels) {
-      fail(std::string(run.file) + " holds " + std::to_string(levels.size()) + " playable levels, not " +
-           std::to_string(run.category->levels));
+    if (static_cast<int>(levels.size()) != run.levels) {
+      fail(std::string(run.levelFile) + " holds " + std::to_string(levels.size()) + " playable levels, not " +
+           std::to_string(run.levels));
       break;
     }
     // To the category's level list through the menus.
@@ -81,13 +70,13 @@ int RunHeadlessAutoplay(const AutoplayOptions& options, std::ostream& out, Autop
       if (!d.Tap(menu_names::kPlay)) { fail(d.LastError()); break; }
       p.Advance(kScreenSettle);
     }
-    if (!d.Tap(run.button)) { fail(d.LastError()); break; }
+    if (!d.Tap(run.categoryButton)) { fail(d.LastError()); break; }
     p.Advance(kScreenSettle);
-    if (!d.Tap(std::string(run.prefix) + "Level1")) { fail(d.LastError()); break; }
+    if (!d.Tap(std::string(run.title) + "Level1")) { fail(d.LastError()); break; }
 
     for (const content::LevelDefinition& level : levels) {
       if (!d.WaitUntil([&] { return d.ActiveSceneNumber() == kPlayScene; }, 5)) {
-        fail("the play scene did not open for " + std::string(run.category->name) + " " + std::to_string(level.number));
+        fail("the play scene did not open for " + std::string(run.name) + " " + std::to_string(level.number));
         break;
       }
       p.Step(2);  // the level's behaviours start
@@ -97,11 +86,11 @@ int RunHeadlessAutoplay(const AutoplayOptions& options, std::ostream& out, Autop
       const bool done = d.WaitUntil(
           [&] { return d.IsShown("CompletePanel") && e.Store().GetInt("Diamonds") >= diamondsBefore + 30; }, 8);
       std::ostringstream line;
-      line << run.category->name << ' ' << level.number << ": " << std::max(spelled, 0) << " answers spelled, " << std::fixed
+      line << run.name << ' ' << level.number << ": " << std::max(spelled, 0) << " answers spelled, " << std::fixed
            << std::setprecision(2) << e.Time().GameTime() - startedAt << " s";
       say(line.str());
       if (!done) {
-        fail(std::string(run.category->name) + " " + std::to_string(level.number) + " did not complete" +
+        fail(std::string(run.name) + " " + std::to_string(level.number) + " did not complete" +
              (d.LastError().empty() ? "" : " (" + d.LastError() + ")"));
         break;
       }
@@ -111,23 +100,23 @@ int RunHeadlessAutoplay(const AutoplayOptions& options, std::ostream& out, Autop
     }
     if (failed) break;
     // After the last level next returns to the category's list; back leads to the category screen.
-    if (!d.WaitUntil([&] { return d.ActiveSceneNumber() == kMenuScene && d.IsShown(std::string(run.prefix) + "LevelsPanel"); }, 3)) {
-      fail(std::string("the ") + run.category->name + " level list did not come back");
+    if (!d.WaitUntil([&] { return d.ActiveSceneNumber() == kMenuScene && d.IsShown(std::string(run.title) + "LevelsPanel"); }, 3)) {
+      fail(std::string("the ") + run.name + " level list did not come back");
       break;
     }
     p.Step(2);
-    if (ci + 1 < std::size(kRuns)) {
-      if (!d.Tap(std::string(run.prefix) + "BackButton")) { fail(d.LastError()); break; }
+    if (ci + 1 < std::size(playscreen::kCategories)) {
+      if (!d.Tap(std::string(run.title) + "BackButton")) { fail(d.LastError()); break; }
       p.Advance(kScreenSettle);
       onCategoryScreen = true;
     }
   }
 
   say("completed " + std::to_string(report.completed) + " of " + std::to_string(report.total) + " levels");
-  for (const auto& c : kRuns) {
-    const int v = e.Store().GetInt(c.category->progressKey);
-    report.progress[c.category->progressKey] = v;
-    say(std::string(c.category->progressKey) + " " + std::to_string(v));
+  for (const playscreen::Category* c : playscreen::kCategories) {
+    const int v = e.Store().GetInt(c->progressKey);
+    report.progress[c->progressKey] = v;
+    say(std::string(c->progressKey) + " " + std::to_string(v));
   }
   report.diamonds = e.Store().GetInt("Diamonds");
   say("Diamonds " + std::to_string(report.diamonds));

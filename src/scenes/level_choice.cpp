@@ -43,13 +43,10 @@ std::string LevelRanges() {
 
 void SelectLevel(const LevelChoice& choice) {
   auto sel = std::make_shared<LevelsHandler::Selection>();
-  sel->isbeginner = choice.category == &playscreen::kBeginner;
-  sel->isinter = choice.category == &playscreen::kIntermediate;
-  sel->isadvance = choice.category == &playscreen::kAdvanced;
   LevelsHandler::instance = sel;
-  if (sel->isbeginner) LevelsHandler::beginnerlvl = choice.number;
-  if (sel->isinter) LevelsHandler::interlvl = choice.number;
-  if (sel->isadvance) LevelsHandler::advancelvl = choice.number;
+  if (choice.category == nullptr) return;
+  (*sel).*choice.category->selected = true;
+  *choice.category->number = choice.number;
 }
 
 }  // namespace scenes

@@ -12,6 +12,7 @@
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/ui.h"
+#include "playscreen/categories.h"
 #include "playscreen/game_manager.h"
 #include "playscreen/level_resume.h"
 #include "scenes/game_scenes.h"
@@ -422,8 +423,7 @@ void BuildLevel(engine::Scene& scene, GameObject& root, const content::LevelDefi
   // Keeps the answers found so far, so the level can be left and resumed.
   auto& resume = wordObject.AddComponent<LevelResume>();
   resume.level = def.number;
-  for (const playscreen::Category* c : playscreen::kCategories)
-    if (built.category == c->name) resume.category = c;
+  resume.category = playscreen::CategoryNamed(built.category);
 
   // The wheel's controller comes last, so on creation it finds the marker and boxes above.
   GameObject& wheelObject = scene.CreateObject("wheel", &root);
@@ -449,15 +449,6 @@ void BuildLevel(engine::Scene& scene, GameObject& root, const content::LevelDefi
 }
 
 }  // namespace
-
-const std::vector<LevelCategory>& LevelCategories() {
-  static const std::vector<LevelCategory> categories = {
-      {"beginner", "levels/beginner.json", "beginnerlevels"},
-      {"intermediate", "levels/intermediate.json", "interlevels"},
-      {"advanced", "levels/advanced.json", "advancelevels"},
-  };
-  return categories;
-}
 
 const BuiltLevel* LevelContent::Find(const std::string& category, int number) const {
   for (const auto& l : levels)
@@ -547,24 +538,25 @@ LevelContent BuildLevelContent(engine::Scene& scene, GameManager& gm, engine::Ga
   LevelContent out;
   BuildSharedPieces(scene, gm, canvas, out);
 
-  for (const LevelCategory& category : LevelCategories()) {
+  for (const playscreen::Category* c : playscreen::kCategories) {
+    const playscreen::Category& category = *c;
     std::vector<content::LevelDefinition> defs;
     if (auto it = options.levels.find(category.name); it != options.levels.end()) {
       defs = it->second;
     } else if (options.readShippedFiles) {
-      auto bytes = scene.GetEngine().Files().ReadAsset(category.file);
+      auto bytes = scene.GetEngine().Files().ReadAsset(category.levelFile);
       if (!bytes) {
-        out.errors.push_back(std::string("level file ") + category.file + " is missing; no " + category.name +
+        out.errors.push_back(std::string("level file ") + category.levelFile + " is missing; no " + category.name +
                              " levels");
       } else {
         content::LevelFile file = content::ParseLevelFile(
-            std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), category.file);
+            std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), category.levelFile);
         out.errors.insert(out.errors.end(), file.errors.begin(), file.errors.end());
         defs = std::move(file.levels);
       }
     }
 
-    GameObject& container = scene.CreateObject(category.container);
+    GameObject& container = scene.CreateObject(category.containerName);
     out.containers[category.name] = &container;
     // Child n - 1 is level n: numbers missing from the file keep an empty placeholder.
     int last = 0;

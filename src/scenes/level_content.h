@@ -20,14 +20,6 @@ class GameManager;
 
 namespace scenes {
 
-// The categories in play order, with their level file and their level container's name.
-struct LevelCategory {
-  const char* name;       // "beginner"
-  const char* file;       // asset address of its level file
-  const char* container;  // name of its level container in the play scene
-};
-const std::vector<LevelCategory>& LevelCategories();
-
 // Where things sit on the 720 x 1280 design screen (pixels, origin bottom-left), and where the
 // play screen's groups go on another screen: the top of the grid by the top of the safe area, the
 // bottom bar by its bottom, the wheel a quarter of the extra height up from there (within a

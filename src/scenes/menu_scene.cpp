@@ -48,44 +48,36 @@ GameObject& MakePrompt(engine::Scene& s, GameObject& canvas, const std::string& 
   return prompt;
 }
 
-struct ListLayout {
-  const playscreen::Category* category;
-  const char* title;
-  const char* prefix;  // "Beginner"
-  int columns;
-  const char* sky;     // the theme's sprite behind the list
-};
-
 // A level list: child 0 the title, child 1 the back button (usable 1.5 s after the list opens),
 // child 2 the grid of level buttons, locked as authored until the progress unlocks them.
 GameObject& MakeLevelList(engine::Scene& s, GameObject& canvas, MainMenu& menu, LevelsHandler& levels,
-                          const ListLayout& list, engine::ObjectRef& container) {
+                          const playscreen::Category& list, engine::ObjectRef& container) {
   const Palette& p = Theme::Get().Colors();
-  GameObject& panel = MakeScreen(s, canvas, std::string(list.prefix) + "LevelsPanel", false, false);
+  GameObject& panel = MakeScreen(s, canvas, std::string(list.title) + "LevelsPanel", false, false);
   // The category's own sky, as behind its levels; it fades in with the list.
   panel.AddComponent<engine::Image>(Theme::Get().Sprite(list.sky)).raycastTarget = false;
   AddEntryFade(panel);
   std::optional<AnchorScope> anchor(std::in_place, s, kAnchorTop);
   GameObject& title = Slid(MakeLabel(s, panel, "Title", {360, 1180}, {640, 90}, list.title, 56, p.text, true));
   MakeLabel(s, title, "Subtitle", {360, 1122}, {680, 40},
-            std::to_string(list.category->levels) + " levels - finish one to open the next", 26, p.textDim);
+            std::to_string(list.levels) + " levels - finish one to open the next", 26, p.textDim);
   // Clear of the advert banner along the bottom edge.
   anchor.emplace(s, kAnchorBottom);
-  GameObject& back = Slid(MakeButton(s, panel, std::string(list.prefix) + "BackButton", {130, kBackY}, {200, 84},
+  GameObject& back = Slid(MakeButton(s, panel, std::string(list.title) + "BackButton", {130, kBackY}, {200, 84},
                                      "Back", &menu, "OnBackbtn", "button_secondary", 36));
   back.GetComponent<engine::Button>()->interactable = false;
   GameObject& grid = Slid(s.CreateObject("Levels", &panel));
   grid.AddComponent<engine::UIRect>(ScreenFor(s).size, Vec2(0, 0));
   // The buttons stand in the middle, between the title and the back button.
   anchor.emplace(s, kAnchorCentre);
-  const int n = list.category->levels;
-  const float pitchX = 640.0f / static_cast<float>(list.columns);
+  const int n = list.levels;
+  const float pitchX = 640.0f / static_cast<float>(list.listColumns);
   const float pitchY = 98.0f;
   const Vec2 size(pitchX - 20, 82);
   for (int i = 0; i < n; ++i) {
-    const int col = i % list.columns, row = i / list.columns;
+    const int col = i % list.listColumns, row = i / list.listColumns;
     const Vec2 centre(40 + pitchX * (static_cast<float>(col) + 0.5f), 1030 - pitchY * static_cast<float>(row));
-    GameObject& b = MakeButton(s, grid, std::string(list.prefix) + "Level" + std::to_string(i + 1), centre, size,
+    GameObject& b = MakeButton(s, grid, std::string(list.title) + "Level" + std::to_string(i + 1), centre, size,
                                std::to_string(i + 1), nullptr, "", "button_locked", 36);
     auto* button = b.GetComponent<engine::Button>();
     button->interactable = false;
@@ -99,13 +91,9 @@ GameObject& MakeLevelList(engine::Scene& s, GameObject& canvas, MainMenu& menu, 
         .SetActive(false);
     const int level = i + 1;
     const engine::Ref<LevelsHandler> handler(&levels);
-    const playscreen::Category* cat = list.category;
-    button->AddListener([handler, level, cat] {
-      LevelsHandler* h = handler.Get();
-      if (h == nullptr) return;
-      if (cat == &playscreen::kBeginner) h->BeginnerLevelsInput(level);
-      if (cat == &playscreen::kIntermediate) h->InterLevelsInput(level);
-      if (cat == &playscreen::kAdvanced) h->AdvanceLevelsInput(level);
+    const auto select = list.select;
+    button->AddListener([handler, level, select] {
+      if (LevelsHandler* h = handler.Get()) (h->*select)(level);
     });
   }
   container = &grid;
@@ -166,12 +154,11 @@ void BuildMenuScene(engine::Scene& s) {
   AddEntryFade(categories);
   // Wider in large text, so the longest name keeps its size.
   const Vec2 categorySize(Theme::Get().Large() ? 560 : 460, 130);
-  Slid(MakeButton(s, categories, scenes::menu_names::kBeginner, {360, 860}, categorySize, "Beginner", &menu,
-                  "OnBeginnerCateg", "button", 52));
-  Slid(MakeButton(s, categories, scenes::menu_names::kIntermediate, {360, 690}, categorySize, "Intermediate", &menu,
-                  "OnInterCateg", "button", 52));
-  Slid(MakeButton(s, categories, scenes::menu_names::kAdvanced, {360, 520}, categorySize, "Advanced", &menu,
-                  "OnAdvanceCateg", "button", 52));
+  for (const playscreen::Category* c : playscreen::kCategories) {
+    const float y = 860 - 170 * static_cast<float>(c->index);
+    Slid(MakeButton(s, categories, c->categoryButton, {360, y}, categorySize, c->title, &menu, c->categoryOperation,
+                    "button", 52));
+  }
   anchor.emplace(s, kAnchorBottom);
   GameObject& catBack = Slid(MakeButton(s, categories, scenes::menu_names::kCategoriesBack, {130, kBackY}, {200, 84},
                                         "Back", &menu, "OnBackbtn", "button_secondary", 36));
@@ -180,11 +167,8 @@ void BuildMenuScene(engine::Scene& s) {
   // Room for a second line, which large text needs.
   MakeLabel(s, categories, "Title", {360, 1090}, {640, 170}, "Choose a category", 52, p.text, true);
   // Each category's size under its name, inside the button.
-  const std::pair<const char*, const playscreen::Category*> sizes[] = {{scenes::menu_names::kBeginner, &playscreen::kBeginner},
-                                                                      {scenes::menu_names::kIntermediate, &playscreen::kIntermediate},
-                                                                      {scenes::menu_names::kAdvanced, &playscreen::kAdvanced}};
-  for (const auto& [name, category] : sizes) {
-    GameObject* button = categories.FindChild(name);
+  for (const playscreen::Category* category : playscreen::kCategories) {
+    GameObject* button = categories.FindChild(category->categoryButton);
     if (button == nullptr || button->Child(0) == nullptr) continue;
     // The button stands at its design place plus the scope's offset; so do the parts made here.
     const engine::Vec3 at = button->GetTransform().Position();
@@ -194,22 +178,16 @@ void BuildMenuScene(engine::Scene& s) {
     if (auto* r = button->Child(0)->GetComponent<engine::UIRect>()) r->size = {categorySize.x - 40, 70};
     GameObject& count = MakeLabel(s, *button, "Count", {c.x, c.y - 32}, {400, 34},
                                   LevelProgressView::DoneCaption(0, *category), 26, CaptionOn("button"));
-    const size_t i = category == &playscreen::kBeginner ? 0 : category == &playscreen::kIntermediate ? 1 : 2;
-    progress.lists[i].category = category;
-    progress.lists[i].count = count.GetComponent<engine::Text>();
+    progress.lists[category->index].category = category;
+    progress.lists[category->index].count = count.GetComponent<engine::Text>();
   }
   menu.categoriespanel = &categories;
 
-  const ListLayout lists[] = {{&playscreen::kBeginner, "Beginner", "Beginner", 5, "sky_beginner"},
-                            {&playscreen::kIntermediate, "Intermediate", "Intermediate", 5, "sky_intermediate"},
-                            {&playscreen::kAdvanced, "Advanced", "Advanced", 6, "sky_advanced"}};
-  menu.beginnerlvlpanel = &MakeLevelList(s, canvas, menu, levels, lists[0], levels.beginnerlevels);
-  menu.intermediatelvlpanel = &MakeLevelList(s, canvas, menu, levels, lists[1], levels.interlevels);
-  menu.advancedlvlpanel = &MakeLevelList(s, canvas, menu, levels, lists[2], levels.advancelevels);
-  for (std::size_t i = 0; i < 3; ++i) progress.lists[i].currentlook = Theme::Get().Sprite("button", lists[i].category->name);
-  progress.lists[0].buttons = levels.beginnerlevels;
-  progress.lists[1].buttons = levels.interlevels;
-  progress.lists[2].buttons = levels.advancelevels;
+  for (const playscreen::Category* c : playscreen::kCategories) {
+    menu.*c->listPanel = &MakeLevelList(s, canvas, menu, levels, *c, levels.*c->buttons);
+    progress.lists[c->index].currentlook = Theme::Get().Sprite("button", c->name);
+    progress.lists[c->index].buttons = levels.*c->buttons;
+  }
 
   // Settings: every switch of the game, each with the line that says what it does, and the
   // clear-data control.

@@ -9,11 +9,9 @@ void BuildMenuScene(engine::Scene& scene);
 // Names of the menu's objects that tests and the autoplay press.
 namespace menu_names {
 inline constexpr const char* kPlay = "PlayButton";
-inline constexpr const char* kBeginner = "BeginnerButton";
-inline constexpr const char* kIntermediate = "IntermediateButton";
-inline constexpr const char* kAdvanced = "AdvancedButton";
 inline constexpr const char* kCategoriesBack = "CategoriesBackButton";
-// Level list back buttons and level buttons: "<Category>BackButton", "<Category>Level<n>" with
-// Category one of Beginner, Intermediate, Advanced.
+// The category buttons are named in the category table (playscreen::Category::categoryButton); the
+// level lists' back buttons and level buttons are "<title>BackButton" and "<title>Level<n>", with the
+// category's title ("Beginner").
 }  // namespace menu_names
 }  // namespace scenes

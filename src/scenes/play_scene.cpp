@@ -14,6 +14,7 @@
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
+#include "playscreen/categories.h"
 #include "playscreen/category_sky.h"
 #include "playscreen/extra_words_view.h"
 #include "playscreen/game_manager.h"
@@ -114,7 +115,7 @@ void BuildPlayScene(engine::Scene& s) {
       backdrop.AddComponent<engine::SpriteRenderer>(theme.Sprite("background"), camera.ViewSize() + Vec2(0.2f, 0.2f));
   auto& sky = backdrop.AddComponent<CategorySky>();
   sky.backdrop = &backdropSprite;
-  sky.skies = {theme.Sprite("sky_beginner"), theme.Sprite("sky_intermediate"), theme.Sprite("sky_advanced")};
+  for (const playscreen::Category* c : playscreen::kCategories) sky.skies[c->index] = theme.Sprite(c->sky);
 
   GameObject& gmObj = s.CreateObject("GameManager");
   GameManager& gm = gmObj.AddComponent<GameManager>();
@@ -142,13 +143,12 @@ void BuildPlayScene(engine::Scene& s) {
   MakeBarButton(s, play, play_names::kResume, {184, 52}, "Resume", "icon_play", &gm, "OnResumebtn");
   GameObject& catCheckObj = s.CreateObject("CategoryCheck");
   CategoryCheck& catCheck = catCheckObj.AddComponent<CategoryCheck>();
-  const char* categoryNames[3] = {"Beginner", "Intermediate", "Advanced"};
-  for (int i = 0; i < 3; ++i) {
-    GameObject& label = MakeLabel(s, play, std::string(categoryNames[i]) + "Label", {360, 72}, {240, 30},
-                                  categoryNames[i], 22, p.textDim, true);
+  for (const playscreen::Category* c : playscreen::kCategories) {
+    GameObject& label =
+        MakeLabel(s, play, std::string(c->title) + "Label", {360, 72}, {240, 30}, c->title, 22, p.textDim, true);
     label.GetComponent<engine::Text>()->wrap = false;
     label.SetActive(false);
-    catCheck.category[static_cast<size_t>(i)] = &label;
+    catCheck.category[c->index] = &label;
   }
   GameObject& levelWord = MakeLabel(s, play, "LevelWord", {312, 34}, {130, 44}, "Level", 30, p.text, true);
   levelWord.GetComponent<engine::Text>()->align = engine::TextAlign::Right;
@@ -187,17 +187,14 @@ void BuildPlayScene(engine::Scene& s) {
   GameObject& checkObj = s.CreateObject("LevelCheck");
   LevelCheck& check = checkObj.AddComponent<LevelCheck>();
   check.leveltitletxt = title.GetComponent<engine::Text>();
-  auto container = [&](const char* category) -> engine::ObjectRef {
-    auto it = content.containers.find(category);
+  for (const playscreen::Category* c : playscreen::kCategories) {
+    auto it = content.containers.find(c->name);
     if (it == content.containers.end()) {
-      engine::Log::Error(std::string("play scene: no level container for ") + category);
-      return {};
+      engine::Log::Error(std::string("play scene: no level container for ") + c->name);
+      continue;
     }
-    return it->second;
-  };
-  check.beg_levels = container("beginner");
-  check.inter_levels = container("intermediate");
-  check.adv_levels = container("advanced");
+    check.*c->container = it->second;
+  }
 
   // The word card: a tap on a found answer's box opens it over the level.
   GameObject& cardObj = s.CreateObject("WordCard");

@@ -228,7 +228,7 @@ void WordMotion::CoinsFly(int from, int to) {
 void WordMotion::Update() {
   GameManager* gm = GameManager::instance.Get();
   if (gm != nullptr) {
-    const bool complete = gm->iscompletetigerlvls || gm->iscompleterhinolvls || gm->iscompletezebralvls;
+    const bool complete = gm->LevelComplete();
     if (complete && !waved_) Wave();
     waved_ = complete;
     // The completion card arrives with a pop when its panel shows.

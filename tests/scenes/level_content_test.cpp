@@ -2,6 +2,7 @@
 // load, and every shipped level can be played to a full grid through the real wheel geometry.
 #include <gtest/gtest.h>
 
+#include "playscreen/categories.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -63,7 +64,8 @@ TEST(ShippedLevels, EveryAnswerOfEveryLevelCanBeSpelledByDraggingAndFillsEveryBo
   engine::Engine& eng = t.platform->GetEngine();
   int played = 0;
   int scene = 10;
-  for (const auto& category : scenes::LevelCategories()) {
+  for (const playscreen::Category* c : playscreen::kCategories) {
+    const playscreen::Category& category = *c;
     std::vector<const scenes::BuiltLevel*> levels;
     for (const auto& l : t.content->levels)
       if (l.category == category.name) levels.push_back(&l);

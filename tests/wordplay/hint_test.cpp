@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/store.h"
+#include "playscreen/categories.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -109,7 +110,8 @@ TEST(ShippedLevelHints, HintsAloneFinishEveryShippedGridAndEachFillsAnEmptyBox) 
   engine::Engine& eng = t.platform->GetEngine();
   std::vector<std::pair<std::string, int>> shipped;
   for (const auto& l : t.content->levels) shipped.emplace_back(l.category, l.number);
-  for (const auto& category : scenes::LevelCategories()) {
+  for (const playscreen::Category* c : playscreen::kCategories) {
+    const playscreen::Category& category = *c;
     const bool any = std::any_of(shipped.begin(), shipped.end(), [&](const auto& l) { return l.first == category.name; });
     EXPECT_TRUE(any) << "no shipped " << category.name << " levels";
   }
