@@ -1,7 +1,5 @@
 #include "playscreen/game_manager.h"
 
-#include <algorithm>
-#include <climits>
 #include <cstdint>
 
 #include "effects/link_settings.h"
@@ -12,6 +10,7 @@
 #include "platform/log.h"
 #include "platform/time.h"
 #include "playscreen/categories.h"
+#include "playscreen/diamond_balance.h"
 #include "playscreen/level_resume.h"
 #include "playscreen/levels_handler.h"
 #include "scenes/scene_numbers.h"
@@ -24,8 +23,6 @@ bool GameManager::int_levels = false;
 bool GameManager::adv_levels = false;
 
 namespace {
-constexpr const char* kDiamondsKey = "Diamonds";
-
 LevelsHandler::Selection CurrentSelection() {
   return LevelsHandler::instance ? *LevelsHandler::instance : LevelsHandler::Selection{};
 }
@@ -54,11 +51,6 @@ void GameManager::ClearCompletion() {
 
 std::string GameManager::CompletionCaption(std::int32_t level) {
   return "Completed Level:\t" + std::to_string(level);
-}
-
-void GameManager::AddDiamonds(engine::KeyValueStore& store, int amount) {
-  const std::int64_t sum = static_cast<std::int64_t>(store.GetInt(kDiamondsKey)) + amount;
-  store.SetInt(kDiamondsKey, static_cast<int>(std::clamp<std::int64_t>(sum, 0, INT_MAX)));
 }
 
 // ------------------------------------------------------------------ creation and start
@@ -123,7 +115,7 @@ void GameManager::AnnounceExtraWord() {
 }
 
 void GameManager::ShowBalance() {
-  if (engine::Text* t = totaldiamondstxt.Get()) t->text = std::to_string(Store().GetInt(kDiamondsKey));
+  if (engine::Text* t = totaldiamondstxt.Get()) t->text = std::to_string(playscreen::DiamondBalance::Read(Store()));
 }
 
 void GameManager::Shortcuts() {
@@ -193,7 +185,7 @@ void GameManager::OnCompleteLvl() {
 
 void GameManager::offcoinsanim() {
   ShowObject(coinsanim, false);
-  AddDiamonds(Store(), diamondstoadd);
+  playscreen::DiamondBalance::Add(Store(), diamondstoadd);
 }
 
 void GameManager::OnNextbtn() {
@@ -252,7 +244,7 @@ void GameManager::OnRewardedVideoResult(engine::RewardedOutcome outcome) {
     engine::Log::Warning("rewarded video finished, but the play screen that asked for it is gone");
     return;
   }
-  if (gm->plusadddiamonds) AddDiamonds(gm->Store(), kVideoReward);
+  if (gm->plusadddiamonds) playscreen::DiamondBalance::Add(gm->Store(), kVideoReward);
 }
 
 // ------------------------------------------------------------------ pause, restart, menu, panels

@@ -104,8 +104,6 @@ class GameManager : public engine::BehaviourOf<GameManager> {
 
   // The completion caption for a level number: "Completed Level:", a tab and the number.
   static std::string CompletionCaption(std::int32_t level);
-  // Adds to the stored balance, holding at the largest value instead of overflowing.
-  static void AddDiamonds(engine::KeyValueStore& store, int amount);
   // Forgets the return requests of an earlier launch (tools and tests run several launches in one process).
   static void ResetLaunch();
   // Whether one of the completion flags is raised.

@@ -9,6 +9,7 @@
 #include "platform/store.h"
 #include "platform/ui.h"
 #include "playscreen/categories.h"
+#include "playscreen/diamond_balance.h"
 #include "scenes/game_driver.h"
 #include "scenes/game_scenes.h"
 #include "scenes/level_content.h"
@@ -81,10 +82,10 @@ int RunHeadlessAutoplay(const AutoplayOptions& options, std::ostream& out, Autop
       }
       p.Step(2);  // the level's behaviours start
       const double startedAt = e.Time().GameTime();
-      const int diamondsBefore = e.Store().GetInt("Diamonds");
+      const int diamondsBefore = playscreen::DiamondBalance::Read(e.Store());
       const int spelled = d.PlayLevel();
       const bool done = d.WaitUntil(
-          [&] { return d.IsShown("CompletePanel") && e.Store().GetInt("Diamonds") >= diamondsBefore + 30; }, 8);
+          [&] { return d.IsShown("CompletePanel") && playscreen::DiamondBalance::Read(e.Store()) >= diamondsBefore + 30; }, 8);
       std::ostringstream line;
       line << run.name << ' ' << level.number << ": " << std::max(spelled, 0) << " answers spelled, " << std::fixed
            << std::setprecision(2) << e.Time().GameTime() - startedAt << " s";
@@ -118,7 +119,7 @@ int RunHeadlessAutoplay(const AutoplayOptions& options, std::ostream& out, Autop
     report.progress[c->progressKey] = v;
     say(std::string(c->progressKey) + " " + std::to_string(v));
   }
-  report.diamonds = e.Store().GetInt("Diamonds");
+  report.diamonds = playscreen::DiamondBalance::Read(e.Store());
   say("Diamonds " + std::to_string(report.diamonds));
   return failed || report.completed != report.total ? 1 : 0;
 }

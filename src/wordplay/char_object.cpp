@@ -8,6 +8,7 @@
 #include "platform/log.h"
 #include "platform/store.h"
 #include "platform/time.h"
+#include "playscreen/diamond_balance.h"
 #include "playscreen/game_manager.h"
 #include "playscreen/level_resume.h"
 #include "wheel/click_control.h"
@@ -255,7 +256,7 @@ bool CharObject::SlotFullyShown(const Slot& slot) const {
 void CharObject::OnHint() {
   hinted = false;
   GameManager* gm = GameManager::instance.Get();
-  if (Store().GetInt("Diamonds", 0) < kHintCost) {
+  if (playscreen::DiamondBalance::Read(Store()) < kHintCost) {
     if (gm != nullptr) {
       gm->OnPlusdiamondbtn();
     } else {
@@ -279,7 +280,7 @@ void CharObject::OnHint() {
     engine::Log::Info("hint: every answer is already shown; no diamonds spent");
     return;
   }
-  Store().SetInt("Diamonds", Store().GetInt("Diamonds", 0) - kHintCost);
+  playscreen::DiamondBalance::Spend(Store(), kHintCost);
   const std::string& answer = *reveal->answer;
   for (int k = 0; k < reveal->length; ++k) {
     engine::GameObject* box =

@@ -8,6 +8,7 @@
 #include "platform/log.h"
 #include "platform/store.h"
 #include "platform/tween.h"
+#include "playscreen/diamond_balance.h"
 #include "playscreen/game_manager.h"
 #include "wheel/click_control.h"
 
@@ -244,7 +245,7 @@ void WordMotion::Update() {
   }
 
   // A rise in the balance (a reward, a video) flies coins in and counts up to it.
-  const int balance = Store().GetInt("Diamonds");
+  const int balance = playscreen::DiamondBalance::Read(Store());
   if (lastBalance_ >= 0 && balance > lastBalance_) CoinsFly(lastBalance_, balance);
   lastBalance_ = balance;
 

@@ -9,6 +9,7 @@
 #include "platform/audio.h"
 #include "platform/store.h"
 #include "platform/ui.h"
+#include "playscreen/diamond_balance.h"
 #include "playscreen/game_manager.h"
 #include "playscreen/levels_handler.h"
 #include "wheel/click_control.h"
@@ -260,7 +261,7 @@ TEST_F(GameManagerTest, ALongPauseAfterDetectionPilesUpNoDelayedCallsAndResumeSt
 
 TEST_F(GameManagerTest, TheBalanceStopsAtTheLargestValueInsteadOfOverflowing) {
   Store().SetInt("Diamonds", 2147483647 - 10);
-  GameManager::AddDiamonds(Store(), 30);
+  playscreen::DiamondBalance::Add(Store(), 30);
   EXPECT_EQ(Store().GetInt("Diamonds"), 2147483647);
 }
 
