@@ -1,11 +1,13 @@
 #include "playscreen/level_resume.h"
 
 #include <set>
+#include <vector>
 
 #include "platform/log.h"
 #include "platform/object.h"
 #include "platform/ui.h"
 #include "playscreen/levels_handler.h"
+#include "wordplay/word_motion.h"
 
 namespace {
 
@@ -39,7 +41,9 @@ std::string LevelResume::Name() const {
 
 void LevelResume::Start() {
   found_ = 0;
-  if (category == nullptr || level < 1 || level > kMaxLevel) {
+  bonusSaved_ = 0;
+  owned_ = false;
+  if (!Saveable()) {
     engine::Log::Warning("level resume: " + Name() + " is not a level that can be saved");
     return;
   }
@@ -65,7 +69,29 @@ void LevelResume::Start() {
     ++count;
   }
   found_ = slots;
-  engine::Log::Info("level resume: " + std::to_string(count) + " found answers of " + Name() + " put back");
+  owned_ = true;
+  PutBonusWordsBack(*word);
+  engine::Log::Info("level resume: " + std::to_string(count) + " found answers and " + std::to_string(bonusSaved_) +
+                    " bonus words of " + Name() + " put back");
+}
+
+void LevelResume::PutBonusWordsBack(CharObject& word) {
+  std::vector<std::string> words;
+  for (int n = 1; n <= kMaxBonusWords && Store().HasKey(BonusKey(*category, n)); ++n) {
+    const std::string w = DecodeWord(Store().GetInt(BonusKey(*category, n)));
+    if (w.empty()) {
+      engine::Log::Warning("level resume: bonus word " + std::to_string(n) + " of " + Name() +
+                           " is no word; it and those after it are left out");
+      break;
+    }
+    words.push_back(w);
+  }
+  bonusSaved_ = static_cast<int>(words.size());
+  if (words.empty()) return;
+  word.extrawords = words;
+  word.extrawordcnt = static_cast<std::int32_t>(words.size());
+  if (engine::Text* list = word.extrawordtxt.Get()) list->text = CharObject::ExtraWordsText(words);
+  if (WordMotion* m = word.motion.Get()) m->BonusCount(word.extrawordcnt);
 }
 
 std::string LevelResume::Misfit(CharObject& word, int entry) const {
@@ -103,19 +129,78 @@ void LevelResume::Found(CharObject& word, const CharObject::Slot& slot) {
   engine::Log::Warning("level resume: " + *slot.answer + " is not a slot of " + resume->Name() + "; not saved");
 }
 
+void LevelResume::Listed(CharObject& word, const std::string& listed) {
+  if (LevelResume* resume = word.Owner().GetComponent<LevelResume>()) resume->RecordBonus(listed);
+}
+
+bool LevelResume::SaveEntry() {
+  if (!Saveable()) return false;
+  engine::KeyValueStore& store = Store();
+  if (!owned_) {
+    for (int n = 1; n <= kMaxBonusWords && store.HasKey(BonusKey(*category, n)); ++n)
+      store.DeleteKey(BonusKey(*category, n));
+    bonusSaved_ = 0;
+    owned_ = true;
+  }
+  store.SetInt(category->resumeKey, Encode(level, found_));
+  return true;
+}
+
 void LevelResume::Record(int slotIndex) {
-  if (category == nullptr || level < 1 || level > kMaxLevel) return;
+  if (!Saveable()) return;
   found_ |= 1 << slotIndex;
-  Store().SetInt(category->resumeKey, Encode(level, found_));
+  SaveEntry();
+}
+
+void LevelResume::RecordBonus(const std::string& listed) {
+  const int entry = EncodeWord(listed);
+  if (entry == 0) {
+    engine::Log::Warning("level resume: the bonus word " + listed + " cannot be kept; it is listed for this visit only");
+    return;
+  }
+  if (bonusSaved_ >= kMaxBonusWords || !SaveEntry()) return;
+  // The entry first: a word kept without it would be put back into some other level.
+  Store().SetInt(BonusKey(*category, ++bonusSaved_), entry);
 }
 
 void LevelResume::ForgetFound() {
   found_ = 0;
+  bonusSaved_ = 0;
+  owned_ = false;
   if (category != nullptr) Forget(Store(), *category);
 }
 
 void LevelResume::Forget(engine::KeyValueStore& store, const playscreen::Category& category) {
   if (store.HasKey(category.resumeKey)) store.DeleteKey(category.resumeKey);
+  for (int n = 1; n <= kMaxBonusWords && store.HasKey(BonusKey(category, n)); ++n) store.DeleteKey(BonusKey(category, n));
+}
+
+std::string LevelResume::BonusKey(const playscreen::Category& category, int n) {
+  return std::string(category.resumeKey) + "bonus" + std::to_string(n);
+}
+
+int LevelResume::EncodeWord(const std::string& word) {
+  constexpr int kLetters = 6, kBits = 5;
+  if (word.empty() || word.size() > kLetters) return 0;
+  int entry = 0;
+  for (size_t k = 0; k < word.size(); ++k) {
+    const char c = word[k];
+    if (c < 'A' || c > 'Z') return 0;
+    entry |= (c - 'A' + 1) << (kBits * static_cast<int>(k));
+  }
+  return entry;
+}
+
+std::string LevelResume::DecodeWord(int entry) {
+  constexpr int kBits = 5, kMask = (1 << kBits) - 1;
+  if (entry <= 0) return {};
+  std::string word;
+  for (; entry != 0; entry >>= kBits) {
+    const int letter = entry & kMask;
+    if (letter < 1 || letter > 26) return {};
+    word += static_cast<char>('A' + letter - 1);
+  }
+  return word;
 }
 
 void LevelResume::ForgetSelected(engine::KeyValueStore& store) {

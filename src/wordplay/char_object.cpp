@@ -179,6 +179,7 @@ void CharObject::EnterExtraWord(const std::string& word) {
     extrawords.push_back(word);
     extrawordcnt += 1;
     extrawordscntref += 1;
+    LevelResume::Listed(*this, word);
     if (WordMotion* m = motion.Get()) {
       // An answer is listed too, but it has flown into the grid already: only the badge counts it.
       bool answer = false;

@@ -129,14 +129,16 @@ void WordMotion::AlreadyFound(const std::vector<engine::ObjectRef>& boxes) {
   }
 }
 
+void WordMotion::BonusCount(int listed) {
+  if (GameObject* badge = bonusBadge.Get()) badge->SetActive(listed > 0);
+  if (engine::Text* t = bonusBadgeText.Get()) t->text = std::to_string(listed);
+}
+
 void WordMotion::BonusWordFlies(const engine::ObjectRef& spelledWord, const std::string& word, int listed, bool flies) {
   GameObject* display = spelledWord.Get();
   GameObject* target = bonusButton.Get();
   const Vec3 from = display != nullptr ? display->GetTransform().Position() : Vec3(360, 640, 0);
-  auto showBadge = [this, listed] {
-    if (GameObject* badge = bonusBadge.Get()) badge->SetActive(listed > 0);
-    if (engine::Text* t = bonusBadgeText.Get()) t->text = std::to_string(listed);
-  };
+  auto showBadge = [this, listed] { BonusCount(listed); };
   GameObject* flyer = target != nullptr && flies ? Spawn(wordTemplate, flyLayer, from, *this) : nullptr;
   if (flyer == nullptr) {
     showBadge();

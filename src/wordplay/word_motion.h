@@ -37,6 +37,8 @@ class WordMotion : public engine::BehaviourOf<WordMotion> {
   // `listed` words are on the badge; the word itself flies only when `flies`.
   void BonusWordFlies(const engine::ObjectRef& spelledWord, const std::string& word, int listed, bool flies);
   void Shake(const engine::ObjectRef& spelledWord);
+  // The badge shows `listed` words at once (a resumed level's list).
+  void BonusCount(int listed);
 
   void Start() override;
   void Update() override;

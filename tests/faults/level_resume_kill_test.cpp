@@ -107,4 +107,41 @@ TEST(LevelResumeKill, EveryAnswerAcceptedBeforeAKillIsBackWhenTheLevelIsOpenedAg
   }
 }
 
+TEST(LevelResumeKill, EveryBonusWordListedBeforeAKillIsListedAgainInTheSameOrder) {
+  engine::Log::SetEcho(false);
+  // Beginner 3 (R, M, A): AM and ARM are answers (and listed), MA and MAR bonus words only.
+  const std::vector<std::string> words = {"AM", "MA", "ARM", "MAR"};
+  TempFolder data("resume-kill-bonus");
+  const faults::Child child = faults::ForkReporting([&](int reports) {
+    engine::Log::SetEcho(false);
+    Game game(QUILLORY_ASSETS_DIR, data.Path());
+    game.OpenBeginner(3);
+    for (const std::string& w : words) {
+      if (!game.driver.Spell(w, 0)) _exit(2);
+      CharObject* word = CharObject::instance.Get();
+      const int listed = word != nullptr ? static_cast<int>(word->extrawords.size()) : -1;
+      if (write(reports, &listed, sizeof listed) != sizeof listed) _exit(1);
+    }
+    pause();  // stay alive, as a running game would, until killed
+  });
+  ASSERT_GE(child.pid, 0);
+  int listed = 0, reports = 0;
+  while (reports < static_cast<int>(words.size()) && read(child.reports, &listed, sizeof listed) == sizeof listed)
+    ++reports;
+  kill(child.pid, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(waitpid(child.pid, &status, 0), child.pid);
+  close(child.reports);
+  ASSERT_EQ(reports, static_cast<int>(words.size()));
+  ASSERT_GE(listed, 2) << "the child listed too little to show anything";
+
+  Game game(QUILLORY_ASSETS_DIR, data.Path());
+  game.OpenBeginner(3);
+  CharObject* word = CharObject::instance.Get();
+  ASSERT_NE(word, nullptr);
+  EXPECT_EQ(static_cast<int>(word->extrawords.size()), listed);
+  EXPECT_EQ(word->extrawordcnt, listed);
+  EXPECT_EQ(word->extrawordtxt->text.Get(), CharObject::ExtraWordsText(word->extrawords));
+}
+
 }  // namespace

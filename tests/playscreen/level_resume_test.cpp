@@ -8,6 +8,7 @@
 #include "playscreen/categories.h"
 #include "playscreen/level_resume.h"
 #include "wordplay/char_object.h"
+#include "wordplay/word_motion.h"
 
 namespace journey {
 
@@ -58,6 +59,12 @@ class LevelResumeTest : public GameTest {
     return 0;
   }
   std::string ExtraWords() { return CharObject::instance->extrawordtxt->text; }
+  // The count on the Bonus button's badge; empty while the badge is hidden.
+  std::string BadgeCount() {
+    WordMotion* m = CharObject::instance->motion.Get();
+    if (m == nullptr || m->bonusBadge.Get() == nullptr || !m->bonusBadge->ActiveSelf()) return "";
+    return m->bonusBadgeText->text;
+  }
   // The play scene on beginner level n as a level chosen elsewhere (the --level flag) leaves it.
   void OpenBeginnerDirectly(int n) {
     LevelsHandler::instance = std::make_shared<LevelsHandler::Selection>();
@@ -93,6 +100,8 @@ TEST_F(LevelResumeTest, FoundAndHintedAnswersComeBackSilentlyFromTheMenuAndAfter
   ASSERT_NE(found, spelled) << "the hint revealed nothing";
   EXPECT_EQ(Store().GetInt(kKey), LevelResume::Encode(n, found));
   const std::string grid = Grid();
+  const std::string listed = ExtraWords();
+  const size_t bonus = CharObject::instance->extrawords.size();
   const int diamonds = Store().GetInt("Diamonds");
 
   auto expectPutBack = [&](const char* when) {
@@ -100,7 +109,7 @@ TEST_F(LevelResumeTest, FoundAndHintedAnswersComeBackSilentlyFromTheMenuAndAfter
     EXPECT_EQ(Grid(), grid);
     EXPECT_EQ(FilledSlots(), found);
     EXPECT_EQ(platform->CountSounds("boxfill"), 0);
-    EXPECT_EQ(ExtraWords(), std::string());  // no extra-word entry
+    EXPECT_EQ(ExtraWords(), listed);  // the list as it was, with no entry added by the put-back
     EXPECT_EQ(CharObject::extrawordscntref, 0);
     EXPECT_EQ(Store().GetInt("Diamonds"), diamonds);
     EXPECT_EQ(log.Count("Correct", true), 0);
@@ -112,7 +121,8 @@ TEST_F(LevelResumeTest, FoundAndHintedAnswersComeBackSilentlyFromTheMenuAndAfter
   log.Clear();
   OpenLevel("BeginnerButton", button);
   expectPutBack("from the menu");
-  EXPECT_TRUE(log.Contains("level resume: 2 found answers of beginner level " + std::to_string(n) + " put back"));
+  EXPECT_TRUE(log.Contains("level resume: 2 found answers and " + std::to_string(bonus) + " bonus words of beginner level " +
+                           std::to_string(n) + " put back"));
 
   Launch();
   log.Clear();
@@ -192,6 +202,92 @@ TEST_F(LevelResumeTest, RestartEmptyingTheBoxesCompletionAnotherLevelAndClearDat
     ToMenu();
     OpenLevel("BeginnerButton", "BeginnerLevel1");
     EXPECT_EQ(FilledSlots(), 0);
+  }
+}
+
+TEST_F(LevelResumeTest, BonusWordsComeBackWithTheirCountAndAreForgottenWithTheAnswers) {
+  // Beginner 3 (R, M, A): AM and ARM are answers, MA and MAR bonus words only.
+  LaunchWith({{"beginnerlvls", 2}});
+  ToMenu();
+  OpenLevel("BeginnerButton", "BeginnerLevel3");
+  for (const char* w : {"AM", "ARM", "MA", "MAR"}) Spell(w);
+  const std::vector<std::string> listed = CharObject::instance->extrawords;
+  ASSERT_GE(listed.size(), 2u) << ExtraWords();
+  const std::string text = ExtraWords();
+  const std::string grid = Grid();
+
+  auto expectListAsItWas = [&](const char* when) {
+    SCOPED_TRACE(when);
+    CharObject& word = *CharObject::instance;
+    EXPECT_EQ(word.extrawords, listed);
+    EXPECT_EQ(word.extrawordcnt, static_cast<int>(listed.size()));
+    EXPECT_EQ(ExtraWords(), text);
+    EXPECT_EQ(Grid(), grid);
+    EXPECT_EQ(BadgeCount(), std::to_string(listed.size()));
+    // A word listed before the visit counts as listed: no new number, no announcement.
+    Spell("MA");
+    EXPECT_EQ(word.extrawordcnt, static_cast<int>(listed.size()));
+    EXPECT_EQ(word.extrawords, listed);
+    EXPECT_TRUE(word.alreadyhere);
+  };
+  BackToMenu();
+  Advance(1.6);
+  OpenLevel("BeginnerButton", "BeginnerLevel3");
+  expectListAsItWas("from the menu");
+  Launch();
+  ToMenu();
+  OpenLevel("BeginnerButton", "BeginnerLevel3");
+  expectListAsItWas("after a relaunch");
+
+  // Restart forgets the list with the answers; a word listed afresh is kept alone.
+  Gm().Onrestartbtn();
+  Step(3);
+  EXPECT_TRUE(CharObject::instance->extrawords.empty());
+  EXPECT_FALSE(Store().HasKey(LevelResume::BonusKey(playscreen::kBeginner, 1)));
+  Spell("MAR");
+  BackToMenu();
+  Advance(1.6);
+  OpenLevel("BeginnerButton", "BeginnerLevel3");
+  EXPECT_EQ(CharObject::instance->extrawords, std::vector<std::string>{"MAR"});
+  EXPECT_EQ(BadgeCount(), "1");
+  // Clearing the data forgets it too.
+  BackToMenu();
+  Advance(1.6);
+  Tap("SettingsButton");
+  Tap("ClearDataButton");
+  Tap("EraseButton");
+  EXPECT_FALSE(Store().HasKey(LevelResume::BonusKey(playscreen::kBeginner, 1)));
+}
+
+TEST_F(LevelResumeTest, BonusWordsLeftByAnEntryThatDoesNotFitAreNotPutBackNorKept) {
+  const int ma = LevelResume::EncodeWord("MA");
+  ASSERT_EQ(LevelResume::DecodeWord(ma), "MA");
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, int>> store;
+    std::vector<std::string> shown;
+  };
+  const std::string b1 = LevelResume::BonusKey(playscreen::kBeginner, 1);
+  const std::string b2 = LevelResume::BonusKey(playscreen::kBeginner, 2);
+  const Case cases[] = {
+      {"kept for this level", {{kKey, LevelResume::Encode(3, 0)}, {b1, ma}}, {"MA"}},
+      {"kept for another level", {{kKey, LevelResume::Encode(2, 0)}, {b1, ma}}, {}},
+      {"kept with no entry", {{b1, ma}}, {}},
+      {"an entry that is no word ends the list", {{kKey, LevelResume::Encode(3, 0)}, {b1, ma}, {b2, -5}}, {"MA"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reinstall(c.store);
+    OpenBeginnerDirectly(3);
+    EXPECT_EQ(CharObject::instance->extrawords, c.shown);
+    // The next word listed is saved after what was put back, and nothing else survives.
+    Spell("MAR");
+    std::vector<std::string> kept;
+    for (int n = 1; Store().HasKey(LevelResume::BonusKey(playscreen::kBeginner, n)); ++n)
+      kept.push_back(LevelResume::DecodeWord(Store().GetInt(LevelResume::BonusKey(playscreen::kBeginner, n))));
+    std::vector<std::string> expected = c.shown;
+    expected.push_back("MAR");
+    EXPECT_EQ(kept, expected);
   }
 }
 
