@@ -20,6 +20,11 @@ void ErasePrompt::OnErase() {
   }
   menu->OnClear();
   if (LevelProgressView* view = progressview.Get()) view->Refresh();
+  if (LevelsHandler* l = levels.Get()) {
+    l->ShowStoredLocks();
+  } else {
+    engine::Log::Warning("erase prompt: no level lists to lock again");
+  }
   if (engine::GameObject* n = notice.Get()) {
     n->SetActive(true);
     StopAllRoutines();  // a second erase shows the notice for the full time again

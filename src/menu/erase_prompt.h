@@ -7,6 +7,7 @@
 #include "platform/routine.h"
 #include "platform/ui.h"
 #include "playscreen/level_progress_view.h"
+#include "playscreen/levels_handler.h"
 
 class ErasePrompt : public engine::BehaviourOf<ErasePrompt> {
  public:
@@ -17,6 +18,7 @@ class ErasePrompt : public engine::BehaviourOf<ErasePrompt> {
   engine::ObjectRef question;   // the question with its Erase and Keep buttons, hidden as authored
   engine::ObjectRef notice;     // "Progress erased", hidden as authored
   engine::Ref<LevelProgressView> progressview;  // shows the erased progress at once
+  engine::Ref<LevelsHandler> levels;             // locks the levels the erased progress had opened
 
   void OnAskErase();  // the clear-data control
   void OnErase();

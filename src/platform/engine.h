@@ -162,6 +162,9 @@ class Engine {
   // The clock as routines see it: waits set now count from here.
   RoutineNow RoutineTime() const { return {clock_.FrameCount(), clock_.ScaledTicks(), clock_.UnscaledTicks()}; }
 
+  // The UI element that takes a press at p (a button or an area), and the topmost element hit.
+  GameObject* UiUnder(Vec2 p, GameObject** hit) const;
+
  private:
   struct DelayedCall {
     Ref<Behaviour> owner;
@@ -176,8 +179,6 @@ class Engine {
   };
   void DispatchPointer();
   void DispatchOtherFingers();
-  // The UI element that takes a press at p (a button or an area), and the topmost element hit.
-  GameObject* UiUnder(Vec2 p, GameObject** hit) const;
   void RunDelayedCalls();
   void RunAnimations();
   void SwitchScene(int number);

@@ -46,6 +46,21 @@ void LevelsHandler::Unlock(const engine::ObjectRef& container, const char* progr
   }
 }
 
+void LevelsHandler::ShowStoredLocks() {
+  for (const playscreen::Category* c : playscreen::kCategories) Relock(this->*c->buttons, c->progressKey, c->levels - 1);
+}
+
+void LevelsHandler::Relock(const engine::ObjectRef& container, const char* progressKey, int lastIndex) {
+  engine::GameObject* c = container.Get();
+  if (c == nullptr) return;
+  const int progress = Store().GetInt(progressKey);
+  for (int k = 0; k < c->ChildCount(); ++k) {
+    engine::GameObject* child = c->Child(k);
+    if (auto* button = child != nullptr ? child->GetComponent<engine::Button>() : nullptr)
+      button->interactable = k <= progress && k <= lastIndex;
+  }
+}
+
 void LevelsHandler::Update() {
   if (!loadScene) return;
   if (auto* t = loadingText.Get()) {

@@ -45,6 +45,9 @@ class LevelsHandler : public engine::BehaviourOf<LevelsHandler> {
 
   void Start() override;
   void Update() override;
+  // Makes exactly the levels the stored progress opens usable, locking the others again (after
+  // the saved data was erased, so no list shows a level the progress no longer opens).
+  void ShowStoredLocks();
 
   // Level buttons: select level l of the category and start loading the play scene.
   void BeginnerLevelsInput(std::int32_t l);
@@ -61,5 +64,6 @@ class LevelsHandler : public engine::BehaviourOf<LevelsHandler> {
  private:
   void Choose(const playscreen::Category& category, std::int32_t l);
   void Unlock(const engine::ObjectRef& container, const char* progressKey, int lastIndex);
+  void Relock(const engine::ObjectRef& container, const char* progressKey, int lastIndex);
   std::shared_ptr<engine::AsyncOperation> loading_;
 };

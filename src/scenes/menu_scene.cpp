@@ -9,6 +9,7 @@
 #include "effects/share.h"
 #include "effects/sound_manager.h"
 #include "menu/erase_prompt.h"
+#include "menu/locked_level_answer.h"
 #include "menu/main_menu.h"
 #include "platform/audio.h"
 #include "platform/scene.h"
@@ -46,6 +47,15 @@ GameObject& MakePrompt(engine::Scene& s, GameObject& canvas, const std::string& 
   MakeLabel(s, card, "Title", {360, cardY + cardHeight / 2 - 30 - titleHeight / 2}, {540, titleHeight}, title, 40,
             Theme::Get().Colors().panelText, true);
   return prompt;
+}
+
+// A short line on a dark pill over the screen, hidden until something has to be said.
+GameObject& MakeNotice(engine::Scene& s, GameObject& canvas, const std::string& name, Vec2 centre, Vec2 size,
+                       const std::string& text) {
+  GameObject& notice = MakeImage(s, canvas, name, centre, size, Theme::Get().Sprite("pill"));
+  MakeLabel(s, notice, "Text", centre, size - Vec2(20, 20), text, 30, Theme::Get().Colors().text, true);
+  notice.SetActive(false);
+  return notice;
 }
 
 // A level list: child 0 the title, child 1 the back button (usable 1.5 s after the list opens),
@@ -188,6 +198,13 @@ void BuildMenuScene(engine::Scene& s) {
     progress.lists[c->index].currentlook = Theme::Get().Sprite("button", c->name);
     progress.lists[c->index].buttons = levels.*c->buttons;
   }
+  // A tap on a locked level says which level opens it, beside the list's back button.
+  LockedLevelAnswer& locked = s.CreateObject("LockedLevelAnswer").AddComponent<LockedLevelAnswer>();
+  for (const playscreen::Category* c : playscreen::kCategories) locked.lists[c->index] = {c, progress.lists[c->index].buttons};
+  {
+    const AnchorScope bottom(s, kAnchorBottom);
+    locked.notice = &MakeNotice(s, canvas, "LockedLevelNotice", {475, kBackY}, {410, 76}, "");
+  }
 
   // Settings: every switch of the game, each with the line that says what it does, and the
   // clear-data control.
@@ -195,6 +212,7 @@ void BuildMenuScene(engine::Scene& s) {
   MakeSettingSwitches(s, music, sound, 1040, kSettingPitch);
   ErasePrompt& erase = s.CreateObject("ErasePrompt").AddComponent<ErasePrompt>();
   erase.progressview = &progress;
+  erase.levels = &levels;
   MakeButton(s, music, "ClearDataButton", {360, 400}, {470, 76}, "Clear saved data", &erase, "OnAskErase",
              "button_secondary", 34);
   MakeButton(s, music, "MusicBackButton", {360, 300}, {300, 80}, "Back", &menu, "OnBackbtn", "button_secondary", 36);
@@ -212,11 +230,9 @@ void BuildMenuScene(engine::Scene& s) {
   MakeButton(s, question, "EraseButton", {230, 530 - below}, {220, 96}, "Erase", &erase, "OnErase", "button_secondary");
   MakeButton(s, question, "KeepButton", {490, 530 - below}, {220, 96}, "Keep", &erase, "OnKeep");
   erase.question = &question;
-  const float noticeWidth = Theme::Get().Large() ? 460 : 360;
-  GameObject& notice = MakeImage(s, canvas, "ErasedNotice", {360, 250}, {noticeWidth, 70}, Theme::Get().Sprite("pill"));
-  MakeLabel(s, notice, "Text", {360, 250}, {noticeWidth - 20, 50}, ErasePrompt::kNotice, 30, p.text, true);
-  notice.SetActive(false);
-  erase.notice = &notice;
+  // Over the settings' title, where it covers no button.
+  erase.notice = &MakeNotice(s, canvas, "ErasedNotice", {360, 1140}, {Theme::Get().Large() ? 460.0f : 360.0f, 96},
+                             ErasePrompt::kNotice);
 
   GameObject& more = MakePrompt(s, canvas, "MoreAppsPanel", "More games", 460);
   MakeButton(s, more, "StoreButton", {360, 640}, {480, 100}, "See our games", &menu, "GoToMoreappsbtn");

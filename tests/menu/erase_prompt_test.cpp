@@ -3,6 +3,7 @@
 #include "support/game_fixture.h"
 #include "menu/erase_prompt.h"
 #include "playscreen/level_progress_view.h"
+#include "menu/locked_level_answer.h"
 
 namespace {
 
@@ -43,6 +44,58 @@ TEST_F(ErasePromptTest, EraseClearsEveryEntryShowsProgressErasedForTwoSecondsAnd
   EXPECT_TRUE(Shown("MusicSettingsPanel"));  // the screen under the question stays
   const int frames = FramesUntil([&] { return !Shown("ErasedNotice"); }, 3);
   EXPECT_NEAR(frames, platform->FramesIn(ErasePrompt::kNoticeSeconds), 2);
+}
+
+TEST_F(ErasePromptTest, AfterAnEraseTheListsLockEveryLevelTheProgressNoLongerOpensAtOnce) {
+  OpenQuestion();
+  Tap("EraseButton");
+  Tap("MusicBackButton");
+  Advance(1.6);
+  Tap("PlayButton");
+  Advance(1.6);
+  Tap("BeginnerButton");
+  Advance(1.6);
+  for (int level : {1, 2, 8}) {
+    SCOPED_TRACE(level);
+    auto* button = E().Find("BeginnerLevel" + std::to_string(level))->GetComponent<engine::Button>();
+    EXPECT_EQ(button->interactable.Get(), level == 1);
+  }
+  // A tap on level 2 plays nothing: no loading starts.
+  engine::Vec2 at;
+  ASSERT_TRUE(D().ScreenCentre("BeginnerLevel2", at));
+  D().TapAt(at);
+  Advance(3.5);
+  EXPECT_EQ(Scene(), scenes::kMenuScene);
+  EXPECT_FALSE(Shown("LoadingImage"));
+}
+
+// A tap on a locked level shakes it and says which level opens it; an open one says nothing.
+TEST_F(ErasePromptTest, ALockedLevelAnswersATapWithAShakeAndTheLevelToFinishFirst) {
+  LaunchWith({{"beginnerlvls", 3}});
+  ToMenu();
+  Tap("PlayButton");
+  Advance(1.6);
+  Tap("BeginnerButton");
+  Advance(1.6);
+  ASSERT_FALSE(Shown("LockedLevelNotice"));
+  engine::GameObject* seven = E().Find("BeginnerLevel7");
+  const engine::Vec3 rest = seven->GetTransform().LocalPosition();
+  engine::Vec2 at;
+  ASSERT_TRUE(D().ScreenCentre("BeginnerLevel7", at));
+  D().TapAt(at);
+  ASSERT_TRUE(Shown("LockedLevelNotice"));
+  EXPECT_EQ(D().Shown("LockedLevelNotice")->FindChild("Text")->GetComponent<engine::Text>()->text, "Finish level 4 first");
+  Advance(0.1);
+  EXPECT_NE(seven->GetTransform().LocalPosition(), rest) << "the locked button does not shake";
+  Advance(0.4);
+  EXPECT_EQ(seven->GetTransform().LocalPosition(), rest);
+  EXPECT_EQ(Scene(), scenes::kMenuScene);
+  const int frames = FramesUntil([&] { return !Shown("LockedLevelNotice"); }, 3);
+  EXPECT_NEAR(frames, platform->FramesIn(LockedLevelAnswer::kNoticeSeconds - 0.5), 2);
+  // The next level to play is open: it loads and says nothing.
+  Tap("BeginnerLevel4");
+  EXPECT_FALSE(Shown("LockedLevelNotice"));
+  EXPECT_TRUE(Shown("LoadingImage"));
 }
 
 TEST_F(ErasePromptTest, KeepClosesTheQuestionAndChangesNothing) {
