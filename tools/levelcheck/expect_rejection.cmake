@@ -9,6 +9,7 @@ if(NOT result EQUAL 0)
   message(FATAL_ERROR "levelcheck rejected the sound fixture:\n${output}")
 endif()
 execute_process(COMMAND ${emulator} ${LEVELCHECK} ${args} ${FIXTURES}/whole-wheel.json ${FIXTURES}/shape-run.json ${FIXTURES}/grid.json
+    ${FIXTURES}/never-credited.json
   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
 message("${output}")
 if(result EQUAL 0)
@@ -18,7 +19,8 @@ set(expected
   "whole-wheel.json: level 2: whole wheel: "
   "shape-run.json: level 6: shape run: "
   "grid.json: level 1: connected: "
-  "grid.json: level 3: wheel order: ")
+  "grid.json: level 3: wheel order: "
+  "never-credited.json: level 1: never credited: the wheel spells TAC")
 foreach(line ${expected})
   if(NOT output MATCHES "${line}")
     message(FATAL_ERROR "levelcheck did not report: ${line}")

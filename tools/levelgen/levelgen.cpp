@@ -465,6 +465,48 @@ struct Generator {
   }
 };
 
+// Puts new levels in place of chosen ones of the committed files and keeps every other level as
+// it is: a replacement has the old level's wheel size, fits between its neighbours' scores and
+// keeps the rules across levels with all the kept ones.
+struct Redo {
+  Generator& generator;
+
+  void Keep(const LevelDefinition& level) {
+    std::set<std::string> answers;
+    for (const auto& a : level.answers) ++generator.uses[a.word], answers.insert(a.word);
+    generator.letterSets.insert(content::LetterSet(level));
+    generator.made.emplace_back(content::LetterSet(level), std::move(answers));
+  }
+
+  // `low` and `high` bound the score (high < 0: no level after it).
+  std::optional<LevelDefinition> Replacement(const LevelDefinition& old, Category category, int low, int high,
+                                             std::size_t index, std::size_t count) {
+    const int wheel = static_cast<int>(old.letters.size());
+    const int oldScore = content::Difficulty(old, generator.lists);
+    auto sources = generator.LetterSources(category, wheel);
+    const double aim = Generator::RarityAim(category, index, count);
+    constexpr int kEnough = 40;  // fitting candidates to choose among
+    for (int delta : {0, 1, -1}) {
+      std::optional<LevelDefinition> pick;
+      double pickCost = 0;
+      int fitting = 0;
+      for (const auto& set : sources) {
+        if (generator.letterSets.count(set)) continue;
+        auto level = generator.MakeLevel(set, category, static_cast<int>(old.answers.size()) + delta);
+        if (!level) continue;
+        const int score = content::Difficulty(*level, generator.lists);
+        if (score < low || (high >= 0 && score > high)) continue;
+        if (index == 0 && generator.BonusWords(*level).empty()) continue;
+        const double cost = std::abs(score - oldScore) + std::abs(generator.MeanRarity(*level) - aim) * 4;
+        if (!pick || cost < pickCost) pick = std::move(level), pickCost = cost;
+        if (++fitting >= kEnough) break;
+      }
+      if (pick) return pick;
+    }
+    return std::nullopt;
+  }
+};
+
 std::string Quote(const std::string& s) { return "\"" + s + "\""; }
 
 std::string WriteFile(Category category, const std::vector<LevelDefinition>& levels) {
@@ -500,12 +542,67 @@ void Show(const LevelDefinition& level, Category category, int difficulty) {
   for (const auto& r : rows) std::cout << "    " << r << "\n";
 }
 
+// Draws the chosen levels of the committed files again and writes the files back; 0 when every
+// chosen level was replaced and the whole game keeps the rules.
+int RedoLevels(Generator& generator, const std::string& folder, const std::map<std::string, std::set<int>>& redo, bool show) {
+  std::vector<std::pair<std::string, content::LevelFile>> files;
+  for (Category category : {Category::Beginner, Category::Intermediate, Category::Advanced}) {
+    const std::string name = std::string(content::CategoryName(category)) + ".json";
+    std::ifstream in(folder + "/" + name, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    files.emplace_back(name, content::ParseLevelFile(text.str(), name));
+    if (!in || !files.back().second.errors.empty()) {
+      std::cerr << "levelgen: " << folder << "/" << name << " cannot be read as a level file\n";
+      return 1;
+    }
+  }
+  Redo redoer{generator};
+  auto chosen = [&](const content::LevelFile& file, const LevelDefinition& level) {
+    auto it = redo.find(file.category);
+    return it != redo.end() && it->second.count(level.number);
+  };
+  for (const auto& [name, file] : files)
+    for (const auto& level : file.levels)
+      if (!chosen(file, level)) redoer.Keep(level);
+  bool replacedAll = true;
+  for (auto& [name, file] : files) {
+    const Category category = *content::CategoryFromName(file.category);
+    auto& levels = file.levels;
+    bool changed = false;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+      if (!chosen(file, levels[i])) continue;
+      const int low = i == 0 ? 0 : content::Difficulty(levels[i - 1], generator.lists);
+      int high = -1;
+      for (std::size_t k = i + 1; k < levels.size() && high < 0; ++k)
+        if (!chosen(file, levels[k])) high = content::Difficulty(levels[k], generator.lists);
+      auto level = redoer.Replacement(levels[i], category, low, high, i, levels.size());
+      if (!level) {
+        std::cerr << "levelgen: no level fits in place of " << name << " level " << levels[i].number << "\n";
+        replacedAll = false;
+        continue;
+      }
+      level->number = levels[i].number;
+      redoer.Keep(*level);
+      levels[i] = std::move(*level);
+      changed = true;
+      if (show) Show(levels[i], category, content::Difficulty(levels[i], generator.lists));
+    }
+    if (changed) std::ofstream(folder + "/" + name) << WriteFile(category, levels);
+  }
+  auto failures = content::CheckGame(files, generator.lists);
+  for (const auto& f : failures) std::cerr << f << "\n";
+  std::cout << "levelgen: levels drawn again, " << failures.size() << " rule failures\n";
+  return replacedAll && failures.empty() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string listsFolder = "content/dictionary", outFolder = "content/levels", kindsPath = "tools/levelgen/answer-kinds.txt";
   std::uint64_t seed = 20240601;
   bool show = false, census = false;
+  std::map<std::string, std::set<int>> redo;  // category name -> level numbers to draw again
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--lists" && i + 1 < argc) listsFolder = argv[++i];
@@ -514,8 +611,19 @@ int main(int argc, char** argv) {
     else if (arg == "--seed" && i + 1 < argc) seed = std::stoull(argv[++i]);
     else if (arg == "--show") show = true;
     else if (arg == "--census") census = true;
-    else {
-      std::cerr << "usage: levelgen [--lists DIR] [--kinds FILE] [--out DIR] [--seed N] [--show] [--census]\n";
+    else if (arg == "--redo" && i + 1 < argc) {
+      // "beginner:23,27": draw those levels again, keep the rest of the committed files.
+      std::string spec = argv[++i];
+      const auto colon = spec.find(':');
+      if (colon == std::string::npos || !content::CategoryFromName(spec.substr(0, colon))) {
+        std::cerr << "levelgen: --redo takes CATEGORY:N,N..., not " << spec << "\n";
+        return 2;
+      }
+      std::stringstream numbers(spec.substr(colon + 1));
+      for (std::string n; std::getline(numbers, n, ',');) redo[spec.substr(0, colon)].insert(std::atoi(n.c_str()));
+    } else {
+      std::cerr << "usage: levelgen [--lists DIR] [--kinds FILE] [--out DIR] [--seed N] [--show] [--census]"
+                   " [--redo CATEGORY:N,N...]\n";
       return 2;
     }
   }
@@ -530,6 +638,7 @@ int main(int argc, char** argv) {
     for (Category category : {Category::Beginner, Category::Intermediate, Category::Advanced}) generator.Census(category);
     return 0;
   }
+  if (!redo.empty()) return RedoLevels(generator, outFolder, redo, show);
   std::vector<std::pair<std::string, content::LevelFile>> files;
   bool complete = true;
   for (Category category : {Category::Beginner, Category::Intermediate, Category::Advanced}) {

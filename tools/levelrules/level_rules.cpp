@@ -326,6 +326,26 @@ std::vector<RefusedWord> RefusedSpellable(const LevelDefinition& level, const Sp
   return out;
 }
 
+std::vector<std::string> NeverCreditedSpellable(const std::vector<std::string>& letters, const WordLists& lists) {
+  int wheel[26] = {};
+  for (const auto& l : letters)
+    if (l.size() == 1 && l[0] >= 'A' && l[0] <= 'Z') ++wheel[l[0] - 'A'];
+  std::vector<std::string> out;
+  for (const auto& form : lists.blocks.Tier1Forms()) {
+    if (form.size() < 2 || form.size() > letters.size()) continue;
+    int left[26];
+    std::copy(std::begin(wheel), std::end(wheel), left);
+    bool ok = true;
+    for (char c : form)
+      if (c < 'a' || c > 'z' || --left[c - 'a'] < 0) {
+        ok = false;
+        break;
+      }
+    if (ok) out.push_back(Upper(form));
+  }
+  return out;
+}
+
 std::vector<RuleFailure> LevelFailures(const LevelDefinition& level, Category category, const WordLists& lists) {
   std::vector<RuleFailure> out;
   const CategoryRules& rules = RulesFor(category);
@@ -394,6 +414,9 @@ std::vector<RuleFailure> LevelFailures(const LevelDefinition& level, Category ca
   if (wheelSize >= 4)
     if (auto word = WordAroundWheel(level.letters, lists.dictionary); !word.empty())
       out.push_back({"wheel order", "the wheel spells \"" + Upper(word) + "\" around its circle"});
+
+  for (const auto& word : NeverCreditedSpellable(level.letters, lists))
+    out.push_back({"never credited", "the wheel spells " + word + ", which the game never credits"});
 
   for (auto& f : CrosswordFailures(level)) out.push_back(std::move(f));
   return out;

@@ -79,6 +79,10 @@ struct RefusedWord {
 };
 std::vector<RefusedWord> RefusedSpellable(const LevelDefinition& level, const SpellingReference& reference);
 
+// The never-credited words (upper case) the wheel can spell: refused by the game, but a child
+// would still see them spelled out on the wheel.
+std::vector<std::string> NeverCreditedSpellable(const std::vector<std::string>& letters, const WordLists& lists);
+
 // Every rule of one level of the category.
 std::vector<RuleFailure> LevelFailures(const LevelDefinition& level, Category category, const WordLists& lists);
 

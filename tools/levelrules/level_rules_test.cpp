@@ -79,6 +79,7 @@ TEST(LevelRules, EachBrokenFixtureIsRejectedNamingTheLevelAndTheRule) {
       {"rising-score.json", "rising-score.json: level 2: rising difficulty: score 168 after 177"},
       {"shape-run.json", "shape-run.json: level 6: shape run: 6 levels in a row have 3-letter wheels and 2 answers, at most 5"},
       {"refused.json", "refused.json: level 1: refused spellable: the wheel spells WON, an accepted-size SCOWL word"},
+      {"never-credited.json", "never-credited.json: level 1: never credited: the wheel spells TAC, which the game never credits"},
       {"grid.json", "grid.json: level 1: connected: 3 of 6 boxes are cut off from the rest"},
       {"grid.json", "grid.json: level 2: wheel letter used: the wheel holds 2 x T, no answer uses 2 of them"},
       {"grid.json", "grid.json: level 3: wheel order: the wheel spells \"PACE\" around its circle"},

@@ -56,30 +56,44 @@ std::optional<std::set<std::string>> LoadWordSet(const std::string& path) {
   return words;
 }
 
-BlockList::BlockList(std::set<std::string> tier1, std::set<std::string> tier2, std::set<std::string> allowed)
-    : tier1_(std::move(tier1)), tier2_(std::move(tier2)), allowed_(std::move(allowed)) {}
-
 namespace {
 // Endings that make an inflection or a plain derivation of a stem.
 const char* const kEndings[] = {"", "s", "es", "ed", "d", "ing", "er", "ers", "y", "ier", "iest", "ies",
                                 "ish", "in", "ings"};
 
-bool IsForm(std::string_view word, std::string_view stem) {
-  if (word.size() < stem.size()) return false;
+// Every spelling of the stem with each ending.
+std::vector<std::string> Forms(std::string_view stem) {
+  std::vector<std::string> out;
   for (const char* e : kEndings) {
     const std::string ending(e);
-    if (word == std::string(stem) + ending) return true;
+    out.push_back(std::string(stem) + ending);
     // Doubled final consonant: "slut" -> "slutty", "fag" -> "faggot" is its own stem.
-    if (!ending.empty() && !stem.empty() && word == std::string(stem) + stem.back() + ending) return true;
+    if (!ending.empty() && !stem.empty()) out.push_back(std::string(stem) + stem.back() + ending);
     // Final y to i: "titty" -> "titties"; final e dropped: "whore" -> "whoring".
     const bool vowelEnding = !ending.empty() && std::string_view("aeiouy").find(ending[0]) != std::string_view::npos;
-    if (vowelEnding && stem.size() > 1 && (stem.back() == 'y' || stem.back() == 'e') &&
-        word == std::string(stem.substr(0, stem.size() - 1)) + (stem.back() == 'y' ? "i" : "") + ending)
-      return true;
+    if (vowelEnding && stem.size() > 1 && (stem.back() == 'y' || stem.back() == 'e'))
+      out.push_back(std::string(stem.substr(0, stem.size() - 1)) + (stem.back() == 'y' ? "i" : "") + ending);
   }
+  return out;
+}
+
+bool IsForm(std::string_view word, std::string_view stem) {
+  // Every form keeps the stem but for its last letter: most stems are ruled out here.
+  if (stem.empty() || word.size() < stem.size() || word.substr(0, stem.size() - 1) != stem.substr(0, stem.size() - 1)) return false;
+  for (const auto& form : Forms(stem))
+    if (word == form) return true;
   return false;
 }
 }  // namespace
+
+BlockList::BlockList(std::set<std::string> tier1, std::set<std::string> tier2, std::set<std::string> allowed)
+    : tier1_(std::move(tier1)), tier2_(std::move(tier2)), allowed_(std::move(allowed)) {
+  std::set<std::string> forms;
+  for (const auto& stem : tier1_)
+    for (auto& form : Forms(stem))
+      if (!allowed_.count(form)) forms.insert(std::move(form));
+  tier1Forms_.assign(forms.begin(), forms.end());
+}
 
 bool BlockList::MatchesStem(std::string_view word, const std::set<std::string>& stems) const {
   for (const auto& stem : stems)
@@ -151,6 +165,7 @@ const std::map<std::string, std::string>& AnswerKindNames() {
       {"technical", "technical"},
       {"rare", "rare"},
       {"odd", "odd as an answer"},
+      {"not-beginner", "too abstract for beginner"},
   };
   return names;
 }
@@ -222,7 +237,8 @@ std::string WordLists::AnswerProblem(std::string_view word, Category category) c
   if (!dictionary.count(w)) return "not in the dictionary";
   if (int tier = blocks.Tier(w, &dictionary); tier != 0) return "on the tier-" + std::to_string(tier) + " block list";
   if (obscure.count(w)) return "on the obscure-word list";
-  if (auto kind = answerKinds.find(w); kind != answerKinds.end())
+  // The only kind that keeps a word out of one category: beginner answers are a child's words.
+  if (auto kind = answerKinds.find(w); kind != answerKinds.end() && (kind->second != "not-beginner" || category == Category::Beginner))
     return AnswerKindNames().at(kind->second) + " (levels-side refusal list)";
   auto it = commonSize.find(w);
   const int limit = RulesFor(category).commonSize;

@@ -22,10 +22,14 @@ class BlockList {
   BlockList(std::set<std::string> tier1, std::set<std::string> tier2, std::set<std::string> allowed);
   // 1 or 2 for a blocked word, 0 for a clean one. `dictionary` (optional) lets compounds be spotted.
   int Tier(std::string_view word, const std::set<std::string>* dictionary = nullptr) const;
+  // Every tier-1 stem with each of its inflections, less the allowed words: the never-credited
+  // words a wheel might spell (compounds aside, which need six letters or more).
+  const std::vector<std::string>& Tier1Forms() const { return tier1Forms_; }
 
  private:
   bool MatchesStem(std::string_view word, const std::set<std::string>& stems) const;
   std::set<std::string> tier1_, tier2_, allowed_;
+  std::vector<std::string> tier1Forms_;
 };
 
 enum class Category { Beginner, Intermediate, Advanced };
@@ -50,7 +54,8 @@ std::pair<int, int> AnswerRangeForWheel(int wheelSize);
 
 // Answers never asked by the levels although the dictionary credits them, with the kind that
 // keeps each out ("drink", "insult", "crude", "one-country", "proper-noun", "abbreviation",
-// "technical", "rare", "odd"). Kept beside the level generator: "word kind" a line.
+// "technical", "rare", "odd"; "not-beginner" keeps a word out of beginner levels only). Kept
+// beside the level generator: "word kind" a line.
 std::optional<std::map<std::string, std::string>> LoadAnswerKinds(const std::string& path,
                                                                    std::vector<std::string>& errors);
 // The kinds that file may name, each with the words the checker uses for it.
