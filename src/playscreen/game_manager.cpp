@@ -16,6 +16,7 @@
 #include "scenes/scene_numbers.h"
 #include "wheel/click_control.h"
 #include "wordplay/char_object.h"
+#include "wordplay/letter_box.h"
 
 engine::Ref<GameManager> GameManager::instance;
 bool GameManager::beg_levels = false;
@@ -92,8 +93,7 @@ void GameManager::ResetBoxes() {
       if (img == nullptr || img->sprite == sp1) continue;
       img->sprite = sp1;
       img->color = engine::Color{255.0f, 255.0f, 255.0f, 0.0f};
-      engine::GameObject* labelObj = box->ChildCount() > 0 ? box->Child(0) : nullptr;
-      if (auto* label = labelObj != nullptr ? labelObj->GetComponent<engine::Text>() : nullptr) label->text = "";
+      if (engine::Text* label = wordplay::BoxLabel(*box)) label->text = "";
     }
   } else {
     engine::Log::Warning("GameManager: no letter wheel to empty the boxes of");

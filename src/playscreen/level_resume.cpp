@@ -7,33 +7,8 @@
 #include "platform/object.h"
 #include "platform/ui.h"
 #include "playscreen/levels_handler.h"
+#include "wordplay/letter_box.h"
 #include "wordplay/word_motion.h"
-
-namespace {
-
-// The filled look of a box, as a spelled answer leaves it.
-const engine::Color kFilledTint{255.0f, 255.0f, 255.0f, 255.0f};
-
-// Fills a slot's boxes with its answer, without a sound.
-void FillSilently(const CharObject::Slot& slot, const engine::SpritePtr& filled) {
-  const std::string& answer = *slot.answer;
-  for (size_t k = 0; k < answer.size() && k < slot.boxes->size(); ++k) {
-    engine::GameObject* box = (*slot.boxes)[k].Get();
-    if (box == nullptr) {
-      engine::Log::Warning("level resume: box " + std::to_string(k) + " of " + answer + " is gone; skipped");
-      continue;
-    }
-    engine::GameObject* labelObject = box->ChildCount() > 0 ? box->Child(0) : nullptr;
-    if (auto* label = labelObject != nullptr ? labelObject->GetComponent<engine::Text>() : nullptr)
-      label->text = std::string(1, answer[k]);
-    if (auto* image = box->GetComponent<engine::Image>()) {
-      image->sprite = filled;
-      image->color = kFilledTint;
-    }
-  }
-}
-
-}  // namespace
 
 std::string LevelResume::Name() const {
   return std::string(category != nullptr ? category->name : "?") + " level " + std::to_string(level);
@@ -65,7 +40,9 @@ void LevelResume::Start() {
   int count = 0;
   for (int k = 0; k < kSlots; ++k) {
     if ((slots & (1 << k)) == 0) continue;
-    FillSilently(all[static_cast<size_t>(k)], word->emptybtn);
+    // As a spelled answer leaves its boxes, without the sound or the flight.
+    const CharObject::Slot& slot = all[static_cast<size_t>(k)];
+    wordplay::FillBoxes(*slot.boxes, wordplay::LettersOf(*slot.answer), word->emptybtn, wordplay::kFilledTint, *slot.answer);
     ++count;
   }
   found_ = slots;

@@ -12,6 +12,7 @@
 #include "playscreen/game_manager.h"
 #include "playscreen/level_resume.h"
 #include "wheel/click_control.h"
+#include "wordplay/letter_box.h"
 #include "wordplay/word_motion.h"
 
 engine::Ref<CharObject> CharObject::instance;
@@ -24,14 +25,7 @@ std::string Upper(std::string s) {
   return s;
 }
 
-// The label on a box's first child, or nullptr.
-engine::Text* BoxLabel(engine::GameObject& box) {
-  engine::GameObject* child = box.ChildCount() > 0 ? box.Child(0) : nullptr;
-  return child != nullptr ? child->GetComponent<engine::Text>() : nullptr;
-}
-
-// Opaque white written at 255 per component: it draws at full strength.
-const engine::Color kFilledTint{255.0f, 255.0f, 255.0f, 255.0f};
+using wordplay::BoxLabel;
 
 }  // namespace
 
@@ -138,18 +132,8 @@ void CharObject::FillSlot(const Slot& slot) {
   }
   engine::Log::Info("Correct " + std::to_string(l));
   const bool alreadyShown = SlotFullyShown(slot);
-  for (int k = 0; k < l; ++k) {
-    engine::GameObject* box = (*slot.boxes)[static_cast<size_t>(k)].Get();
-    if (box == nullptr) {
-      engine::Log::Warning("word play: box " + std::to_string(k) + " of " + *slot.answer + " is gone; skipped");
-      continue;
-    }
-    if (engine::Text* label = BoxLabel(*box)) label->text = selectedletter[static_cast<size_t>(k)];
-    if (auto* image = box->GetComponent<engine::Image>()) {
-      image->sprite = emptybtn;
-      image->color = kFilledTint;
-    }
-  }
+  const std::vector<std::string> letters(selectedletter.begin(), selectedletter.begin() + l);
+  wordplay::FillBoxes(*slot.boxes, letters, emptybtn, wordplay::kFilledTint, *slot.answer);
   LevelResume::Found(*this, slot);
   GameManager* gm = GameManager::instance.Get();
   if (engine::AudioSource* s = gm != nullptr ? gm->boxfillsnd.Get() : nullptr) s->Play();
@@ -282,17 +266,10 @@ void CharObject::OnHint() {
     return;
   }
   playscreen::DiamondBalance::Spend(Store(), kHintCost);
+  // A reveal leaves the boxes' tint as it was.
   const std::string& answer = *reveal->answer;
-  for (int k = 0; k < reveal->length; ++k) {
-    engine::GameObject* box =
-        k < static_cast<int>(reveal->boxes->size()) ? (*reveal->boxes)[static_cast<size_t>(k)].Get() : nullptr;
-    if (box == nullptr || k >= static_cast<int>(answer.size())) {
-      engine::Log::Warning("hint: box " + std::to_string(k) + " of " + answer + " is missing; skipped");
-      continue;
-    }
-    if (engine::Text* label = BoxLabel(*box)) label->text = std::string(1, answer[static_cast<size_t>(k)]);
-    if (auto* image = box->GetComponent<engine::Image>()) image->sprite = emptybtn;
-  }
+  wordplay::FillBoxes(*reveal->boxes, wordplay::LettersOf(answer.substr(0, static_cast<size_t>(reveal->length))),
+                      emptybtn, std::nullopt, answer);
   if (WordMotion* m = motion.Get()) m->LettersFlip(*reveal->boxes);
   hinted = true;
   LevelResume::Found(*this, *reveal);

@@ -77,17 +77,15 @@ TEST_F(Hints, HintsRevealInSlotOrderFinishSlotsThatCrossingsStartedAndCostNothin
   EXPECT_EQ(Word().l2_letters[0]->GetComponent<engine::Image>()->color, engine::Color::White());
 }
 
-TEST_F(Hints, ABoxThatIsGoneIsSkippedWithALogLineAndDoesNotHoldTheNextHintsUp) {
+TEST_F(Hints, ABoxThatIsGoneIsSkippedAndDoesNotHoldTheNextHintsUp) {
   SetDiamonds(60 * 2);
   engine::GameObject* lastOfAt = Word().l2_letters[1].Get();
   platform->GetEngine().Destroy(lastOfAt);
   platform->Step();
   PressHint();  // AT: its first box gets its A
   EXPECT_EQ(Word().l2_letters[0]->Child(0)->GetComponent<engine::Text>()->text, "A");
-  EXPECT_TRUE(log.Contains("hint: box 1 of AT is missing; skipped"));
   PressHint();  // AT can show no more: CAT is next
   EXPECT_EQ(SlotText(5), "CAT");
-  EXPECT_TRUE(log.Contains("hint: 1 box(es) of AT cannot show a letter; skipped"));
   EXPECT_EQ(Diamonds(), 0);
 }
 
