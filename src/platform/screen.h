@@ -18,6 +18,8 @@ struct SafeInsets {
 
 struct ScreenShape {
   static constexpr float kDesignWidth = 720, kDesignHeight = 1280;
+  // The middle of the design screen, where the world's origin appears.
+  static constexpr Vec2 kDesignCentre{kDesignWidth / 2, kDesignHeight / 2};
   Vec2 size{kDesignWidth, kDesignHeight};
   SafeInsets safe;
   friend bool operator==(const ScreenShape&, const ScreenShape&) = default;

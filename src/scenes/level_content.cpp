@@ -62,7 +62,8 @@ struct Tag {
 };
 
 Vec3 WorldOfScreen(Vec2 screen, float z = 0) {
-  return Vec3((screen.x - 360.0f) / kPixelsPerUnit, (screen.y - 640.0f) / kPixelsPerUnit, z);
+  const Vec2 fromCentre = screen - engine::ScreenShape::kDesignCentre;
+  return Vec3(fromCentre.x / kPixelsPerUnit, fromCentre.y / kPixelsPerUnit, z);
 }
 
 std::string Prefix(const std::string& category, int number) {
@@ -262,20 +263,19 @@ void BuildFirstLevelGuide(engine::Scene& scene, GameObject& ui, const content::L
   guide.filled = theme.Sprite("box_filled");
 }
 
-// One level's content under `root` (hidden by its container).
-void BuildLevel(engine::Scene& scene, GameObject& root, const content::LevelDefinition& def, BuiltLevel& built,
-                int canvasSortOrder) {
+// A level's letter boxes by (column, row).
+using BoxMap = std::map<std::pair<int, int>, GameObject*>;
+
+// The box on a cell; every answer's cells are given boxes before anything looks one up.
+GameObject& BoxOn(const BoxMap& boxes, const content::GridCell& c) { return *boxes.at({c.col, c.row}); }
+
+// The grid: a faint board round its used part, each answer's shadow, and the letter boxes in
+// reading order (so the grid's tree order is top row first).
+BoxMap BuildGrid(engine::Scene& scene, GameObject& ui, const content::LevelDefinition& def, const BuiltLevel& built,
+                 const PlayLayout::Placement& at) {
   Theme& theme = Theme::Get();
-  const Palette& colors = theme.Colors();
-  built.letters = def.letters;
-
-  // --- the level's screen-space part: boxes, touch area, displays
-  GameObject& ui = scene.CreateObject("ui", &root);
-  ui.AddComponent<engine::Canvas>().sortOrder = canvasSortOrder;
-
-  const PlayLayout::Placement at = PlayLayout::On(scene.GetEngine().Screen());
   const GridGeometry grid = GeometryFor(def.cols, def.rows, at);
-  std::map<std::pair<int, int>, GameObject*> boxes;
+  BoxMap boxes;
   auto boxAt = [&](const content::GridCell& c) -> GameObject& {
     auto key = std::make_pair(c.col, c.row);
     if (auto it = boxes.find(key); it != boxes.end()) return *it->second;
@@ -287,16 +287,14 @@ void BuildLevel(engine::Scene& scene, GameObject& root, const content::LevelDefi
     // The letter fills its box; with Large text it takes more of it (the label is not scaled again).
     const float share = theme.CurrentLook().largeText ? 0.8f : 0.65f;
     UiObject(scene, "letter", box, Vec2(0, 0), Vec2(grid.boxSize, grid.boxSize))
-        .AddComponent<engine::Text>("", static_cast<int>(grid.boxSize * share), colors.letter)
+        .AddComponent<engine::Text>("", static_cast<int>(grid.boxSize * share), theme.Colors().letter)
         .bold = true;
     boxes[key] = &box;
     return box;
   };
-  // Boxes in reading order, so the grid's tree order is top row first.
   std::vector<content::GridCell> cells;
   for (const auto& a : def.answers) cells.insert(cells.end(), a.cells.begin(), a.cells.end());
   std::sort(cells.begin(), cells.end(), [](auto& x, auto& y) { return std::tie(x.row, x.col) < std::tie(y.row, y.col); });
-  // A faint board under the boxes, round the grid's used part.
   if (!cells.empty()) {
     Vec2 lo(1e9f, 1e9f), hi(-1e9f, -1e9f);
     for (const auto& c : cells) {
@@ -324,16 +322,32 @@ void BuildLevel(engine::Scene& scene, GameObject& root, const content::LevelDefi
   for (const auto& c : cells) boxAt(c);
   for (std::size_t i = 0, w = 0; i < def.answers.size(); ++i) {
     if (def.answers[i].cells.empty()) continue;
-    for (const auto& c : def.answers[i].cells) shadows.words[w].boxes.emplace_back(&boxAt(c));
+    for (const auto& c : def.answers[i].cells) shadows.words[w].boxes.emplace_back(&BoxOn(boxes, c));
     ++w;
   }
+  return boxes;
+}
 
+// The level's screen-space displays around the wheel: its touch area, the word being spelled,
+// the extra-word list and the floating error.
+struct LevelDisplays {
+  engine::PointerArea* area = nullptr;
+  GameObject* spelled = nullptr;
+  engine::Text* debugText = nullptr;
+  engine::Text* extraText = nullptr;
+  GameObject* floating = nullptr;
+  engine::Text* floatingText = nullptr;
+};
+
+LevelDisplays BuildDisplays(engine::Scene& scene, GameObject& ui, BuiltLevel& built, const PlayLayout::Placement& at) {
+  Theme& theme = Theme::Get();
+  const Palette& colors = theme.Colors();
+  LevelDisplays out;
   // The wheel's screen parts stand with its group; its world parts stay at their design place and
   // the camera (anchored as the group is) shows them there.
-  const Vec2 wheelCentre(PlayLayout::kWheelCentreX, PlayLayout::kWheelCentreY);
   GameObject& touch = UiObject(scene, "wheel touch area", ui, at.WheelCentre(),
                                Vec2(PlayLayout::kTouchAreaSize, PlayLayout::kTouchAreaSize));
-  auto& area = touch.AddComponent<engine::PointerArea>();
+  out.area = &touch.AddComponent<engine::PointerArea>();
   built.touchArea = &touch;
 
   GameObject& spelled =
@@ -341,14 +355,15 @@ void BuildLevel(engine::Scene& scene, GameObject& root, const content::LevelDefi
   spelled.AddComponent<engine::Image>(theme.Sprite("panel"), colors.accent).raycastTarget = false;
   Label(UiObject(scene, "word", spelled, Vec2(0, 0), Vec2(340, 64)), "", 40, colors.panelText, true);
   spelled.SetActive(false);
+  out.spelled = &spelled;
 
   // A diagnostic echo of the word; kept for tools, drawn fully transparent so players never see it.
   GameObject& debug = UiObject(scene, "DebugText", ui, Vec2(360, 30) + at.bottom, Vec2(600, 40));
-  engine::Text& debugText = Label(debug, "", 18, colors.textDim.WithAlpha(0));
+  out.debugText = &Label(debug, "", 18, colors.textDim.WithAlpha(0));
 
   GameObject& extra = UiObject(scene, "extrawordlist", ui, Vec2(360, 760) + at.centre, Vec2(560, 700));
-  engine::Text& extraText = Label(extra, "", 34, colors.panelText);
-  extraText.valign = engine::TextVAlign::Top;
+  out.extraText = &Label(extra, "", 34, colors.panelText);
+  out.extraText->valign = engine::TextVAlign::Top;
   extra.SetActive(false);
   built.extrawordlist = &extra;
 
@@ -356,12 +371,18 @@ void BuildLevel(engine::Scene& scene, GameObject& root, const content::LevelDefi
   GameObject& floating =
       UiObject(scene, "floatingerror", ui, Vec2(360, PlayLayout::kSpelledWordY) + at.wheel, Vec2(660, 56));
   floating.AddComponent<engine::Image>(theme.Sprite("pill"), engine::Color::White()).raycastTarget = false;
-  engine::Text& floatingText = Label(floating, "", 25, engine::Color::Rgb(255, 214, 214), true);
-  floatingText.wrap = false;
+  out.floatingText = &Label(floating, "", 25, engine::Color::Rgb(255, 214, 214), true);
+  out.floatingText->wrap = false;
   floating.AddComponent<BackingFollowsText>();
   floating.SetActive(false);
+  out.floating = &floating;
+  return out;
+}
 
-  // --- the world part: the wheel, its letters and the pointer marker
+// The world part: the wheel's disc, its letters clockwise from the top, and the pointer marker.
+void BuildWheel(engine::Scene& scene, GameObject& root, const content::LevelDefinition& def, BuiltLevel& built) {
+  Theme& theme = Theme::Get();
+  const Vec2 wheelCentre(PlayLayout::kWheelCentreX, PlayLayout::kWheelCentreY);
   const Vec3 wheelWorld = WorldOfScreen(wheelCentre);
   GameObject& disc = scene.CreateObject("wheel disc", &root);
   disc.GetTransform().SetPosition(Vec3(wheelWorld.x, wheelWorld.y, 1));
@@ -370,7 +391,6 @@ void BuildLevel(engine::Scene& scene, GameObject& root, const content::LevelDefi
 
   const int n = static_cast<int>(def.letters.size());
   for (int k = 0; k < n; ++k) {
-    // Clockwise from the top.
     const double angle = std::numbers::pi / 2 - 2 * std::numbers::pi * k / n;
     const Vec2 screen = wheelCentre + PlayLayout::kWheelRadius * Vec2(std::cos(angle), std::sin(angle));
     GameObject& letter = scene.CreateObject("letter " + std::to_string(k + 1), &root);
@@ -382,7 +402,7 @@ void BuildLevel(engine::Scene& scene, GameObject& root, const content::LevelDefi
     const float d = 2 * PlayLayout::kLetterRadius * grow / kPixelsPerUnit;
     GameObject& label = scene.CreateObject("label", &letter);
     label.GetTransform().SetLocalPosition(Vec3(0, 0, -0.1f));
-    Label(label, def.letters[static_cast<size_t>(k)], static_cast<int>(56 * grow), colors.letter, true);
+    Label(label, def.letters[static_cast<size_t>(k)], static_cast<int>(56 * grow), theme.Colors().letter, true);
     letter.AddComponent<engine::SpriteRenderer>(theme.Sprite("letter"), Vec2(d, d));
     letter.AddComponent<engine::Collider2D>(engine::Collider2D::Circle(PlayLayout::kLetterRadius / kPixelsPerUnit));
     letter.AddComponent<trigger>();
@@ -392,7 +412,7 @@ void BuildLevel(engine::Scene& scene, GameObject& root, const content::LevelDefi
 
   GameObject& marker = scene.CreateObject("Rigidbody2D", &root);
   marker.SetTag("baller");
-  marker.GetTransform().SetPosition(Vec3(-0.4f, 20.6f, 90.04f));
+  marker.GetTransform().SetPosition(MouseDrag::kParkingSpot);
   marker.AddComponent<engine::Collider2D>(engine::Collider2D::Circle(PlayLayout::kMarkerRadius / kPixelsPerUnit));
   marker.AddComponent<engine::Rigidbody2D>();
   marker.AddComponent<MouseDrag>();
@@ -401,39 +421,47 @@ void BuildLevel(engine::Scene& scene, GameObject& root, const content::LevelDefi
     const float md = 2 * PlayLayout::kMarkerRadius / kPixelsPerUnit;
     marker.AddComponent<engine::SpriteRenderer>(theme.Sprite("marker"), Vec2(md, md));
   }
+}
 
-  // --- the word play
+// The word play: the answers in their slots with their boxes, and the record that resumes the level.
+void BuildWordPlay(engine::Scene& scene, GameObject& root, const content::LevelDefinition& def, BuiltLevel& built,
+                   const LevelDisplays& shown, const BoxMap& boxes) {
   GameObject& wordObject = scene.CreateObject("wordplay", &root);
   auto& word = wordObject.AddComponent<CharObject>();
   built.wordplay = &wordObject;
-  word.spelledword = &spelled;
-  word.emptybtn = theme.Sprite("box_filled");
-  word.DebugText = &debugText;
-  word.extrawordtxt = &extraText;
-  word.floatingerrortxtgbt = &floating;
-  word.floatingerrortxt = &floatingText;
-  word.selectedletter.assign(static_cast<size_t>(n), std::string());
+  word.spelledword = shown.spelled;
+  word.emptybtn = Theme::Get().Sprite("box_filled");
+  word.DebugText = shown.debugText;
+  word.extrawordtxt = shown.extraText;
+  word.floatingerrortxtgbt = shown.floating;
+  word.floatingerrortxt = shown.floatingText;
+  word.selectedletter.assign(def.letters.size(), std::string());
   auto slots = word.Slots();
   for (const auto& answer : def.answers) {
     const CharObject::Slot& slot = slots[static_cast<size_t>(answer.slot - 1)];
     *slot.answer = answer.word;
-    for (const auto& c : answer.cells) slot.boxes->emplace_back(&boxAt(c));
+    for (const auto& c : answer.cells) slot.boxes->emplace_back(&BoxOn(boxes, c));
   }
 
   // Keeps the answers found so far, so the level can be left and resumed.
   auto& resume = wordObject.AddComponent<LevelResume>();
   resume.level = def.number;
   resume.category = playscreen::CategoryNamed(built.category);
+}
 
-  // The wheel's controller comes last, so on creation it finds the marker and boxes above.
+// The wheel's controller, last, so on creation it finds the marker and boxes above. Presses reach
+// it through the tap speller: a drag's OnDown and OnUp, or a word by taps checked with its button.
+void BuildWheelControl(engine::Scene& scene, GameObject& root, GameObject& ui, BuiltLevel& built,
+                       engine::PointerArea& area) {
+  Theme& theme = Theme::Get();
   GameObject& wheelObject = scene.CreateObject("wheel", &root);
   auto& control = wheelObject.AddComponent<ClickControl>();
   wheelObject.AddComponent<Shaker>();
   built.wheel = &wheelObject;
-  // Presses reach the wheel through the tap speller: a drag's OnDown and OnUp, or a word by taps.
   auto& taps = wheelObject.AddComponent<TapSpeller>();
   taps.control = &control;
   taps.letterRadius = PlayLayout::kLetterRadius;
+  const Vec2 wheelCentre(PlayLayout::kWheelCentreX, PlayLayout::kWheelCentreY);
   GameObject& check = UiObject(scene, "TapCheckButton", ui, wheelCentre, Vec2(96, 96));
   check.AddComponent<engine::Image>(theme.Sprite("button_round"), engine::Color::White()).raycastTarget = false;
   UiObject(scene, "icon", check, Vec2(0, 0), Vec2(52, 52))
@@ -444,8 +472,23 @@ void BuildLevel(engine::Scene& scene, GameObject& root, const content::LevelDefi
   taps.checkRadius = 48;
   area.BindDown(taps, "OnPress");
   area.BindUp(taps, "OnRelease");
+}
 
-  if (built.category == "beginner" && def.number == 1 && !def.answers.empty()) BuildFirstLevelGuide(scene, ui, def, boxes);
+// One level's content under `root` (hidden by its container).
+void BuildLevel(engine::Scene& scene, GameObject& root, const content::LevelDefinition& def, BuiltLevel& built,
+                int canvasSortOrder) {
+  built.letters = def.letters;
+  // The level's screen-space part: boxes, touch area, displays.
+  GameObject& ui = scene.CreateObject("ui", &root);
+  ui.AddComponent<engine::Canvas>().sortOrder = canvasSortOrder;
+  const PlayLayout::Placement at = PlayLayout::On(scene.GetEngine().Screen());
+  const BoxMap boxes = BuildGrid(scene, ui, def, built, at);
+  const LevelDisplays shown = BuildDisplays(scene, ui, built, at);
+  BuildWheel(scene, root, def, built);
+  BuildWordPlay(scene, root, def, built, shown, boxes);
+  BuildWheelControl(scene, root, ui, built, *shown.area);
+  if (playscreen::CategoryNamed(built.category) == &playscreen::kBeginner && def.number == 1 && !def.answers.empty())
+    BuildFirstLevelGuide(scene, ui, def, boxes);
 }
 
 }  // namespace
@@ -472,7 +515,7 @@ PlayLayout::Placement PlayLayout::On(const engine::ScreenShape& screen) {
 }
 
 engine::Vec2 ScreenOfWorld(engine::Vec3 world) {
-  return {world.x * kPixelsPerUnit + 360.0f, world.y * kPixelsPerUnit + 640.0f};
+  return engine::Vec2(world.x, world.y) * kPixelsPerUnit + engine::ScreenShape::kDesignCentre;
 }
 
 engine::Vec2 ScreenOf(const engine::GameObject& worldObject) {

@@ -96,13 +96,29 @@ GameObject& MakeRoundButton(engine::Scene& s, GameObject& parent, const char* na
   MakeIcon(s, b, icon, {centre.x, centre.y + 10}, 40, engine::Color::White());
   return b;
 }
-}  // namespace
+// The pieces of the play screen that one step builds and a later one wires up.
+struct PlayScreen {
+  engine::Scene& s;
+  GameManager& gm;
+  Share& share;
+  SoundManager& sound;
+  GameObject& canvas;
+  GameObject* play = nullptr;         // the play panel
+  GameObject* bonusButton = nullptr;  // the bonus-words button, its badge and the badge's count
+  GameObject* badge = nullptr;
+  engine::Text* badgeCount = nullptr;
+  GameObject* diamondIcon = nullptr;  // the balance: its icon, its count and the count-up over it
+  engine::Text* balance = nullptr;
+  engine::Text* countingUp = nullptr;
+  engine::Text* levelTitle = nullptr;
+  WordCard* card = nullptr;
+  ExtraWordsView* extraView = nullptr;
+  GameObject* coin = nullptr;  // the reward's coin, where flying coins start
+};
 
-void BuildPlayScene(engine::Scene& s) {
-  UseStoredLook(s);
+// The world behind the screen: the camera, the music and the category's sky.
+void BuildWorld(engine::Scene& s) {
   Theme& theme = Theme::Get();
-  const Palette& p = theme.Colors();
-  const engine::ScreenShape& screen = ScreenFor(s);
   // The world (the wheel and its letters) moves with the wheel's group.
   engine::Camera& camera = *MakeCamera(s).GetComponent<engine::Camera>();
   camera.anchor = PlayLayout::kWheelAnchor;
@@ -116,33 +132,40 @@ void BuildPlayScene(engine::Scene& s) {
   auto& sky = backdrop.AddComponent<CategorySky>();
   sky.backdrop = &backdropSprite;
   for (const playscreen::Category* c : playscreen::kCategories) sky.skies[c->index] = theme.Sprite(c->sky);
+}
 
+// The screen's controller, the share and sound behaviours, and the canvas the screen is drawn on.
+PlayScreen BuildController(engine::Scene& s) {
   GameObject& gmObj = s.CreateObject("GameManager");
   GameManager& gm = gmObj.AddComponent<GameManager>();
   gm.btnsnd = MakeSound(s, &gmObj, "ButtonSound", "click").GetComponent<engine::AudioSource>();
   gm.cmpltlvlsnd = MakeSound(s, &gmObj, "LevelCompleteSound", "levelcomplete").GetComponent<engine::AudioSource>();
   gm.diamondstoadd = 30;
-  GameObject& shareObj = s.CreateObject("Share");
-  Share& share = shareObj.AddComponent<Share>();
+  Share& share = s.CreateObject("Share").AddComponent<Share>();
   GameObject& soundObj = s.CreateObject("SoundManager");
   soundObj.AddComponent<engine::AudioListener>();
   SoundManager& sound = soundObj.AddComponent<SoundManager>();
+  return PlayScreen{s, gm, share, sound, MakeCanvas(s, "Canvas")};
+}
 
-  GameObject& canvas = MakeCanvas(s, "Canvas");
-
-  // The play panel: the bar along the bottom and the buttons beside the wheel. It takes no presses
-  // itself, so the wheel under it stays free.
-  GameObject& play = MakeScreen(s, canvas, "GamePlayPanel", true, false);
-  gm.gameplaypanel = &play;
+// The play panel's bar along the bottom: pause, resume, the category and level, bonus words, menu.
+void BuildBottomBar(PlayScreen& ps) {
+  engine::Scene& s = ps.s;
+  Theme& theme = Theme::Get();
+  const Palette& p = theme.Colors();
+  const engine::ScreenShape& screen = ScreenFor(s);
+  // The play panel takes no presses itself, so the wheel under it stays free.
+  GameObject& play = MakeScreen(s, ps.canvas, "GamePlayPanel", true, false);
+  ps.play = &play;
+  ps.gm.gameplaypanel = &play;
   // The bar's backing runs the screen's width and down under a gesture bar; its buttons stand
   // above the inset.
   const float barHeight = 104 + screen.safe.bottom;
   MakeImage(s, play, "BottomBar", {screen.size.x / 2, barHeight / 2}, {screen.size.x, barHeight}, theme.Sprite("bar"));
-  std::optional<AnchorScope> anchor(std::in_place, s, kAnchorBottom);
-  MakeBarButton(s, play, play_names::kPause, {66, 52}, "Pause", "icon_pause", &gm, "OnPausebtn");
-  MakeBarButton(s, play, play_names::kResume, {184, 52}, "Resume", "icon_play", &gm, "OnResumebtn");
-  GameObject& catCheckObj = s.CreateObject("CategoryCheck");
-  CategoryCheck& catCheck = catCheckObj.AddComponent<CategoryCheck>();
+  const AnchorScope bottom(s, kAnchorBottom);
+  MakeBarButton(s, play, play_names::kPause, {66, 52}, "Pause", "icon_pause", &ps.gm, "OnPausebtn");
+  MakeBarButton(s, play, play_names::kResume, {184, 52}, "Resume", "icon_play", &ps.gm, "OnResumebtn");
+  CategoryCheck& catCheck = s.CreateObject("CategoryCheck").AddComponent<CategoryCheck>();
   for (const playscreen::Category* c : playscreen::kCategories) {
     GameObject& label =
         MakeLabel(s, play, std::string(c->title) + "Label", {360, 72}, {240, 30}, c->title, 22, p.textDim, true);
@@ -155,20 +178,31 @@ void BuildPlayScene(engine::Scene& s) {
   GameObject& title = MakeLabel(s, play, "LevelTitle", {416, 34}, {70, 44}, "", 34, p.accent, true);
   title.GetComponent<engine::Text>()->align = engine::TextAlign::Left;
   title.GetComponent<engine::Text>()->wrap = false;
+  ps.levelTitle = title.GetComponent<engine::Text>();
   GameObject& bonusButton =
-      MakeBarButton(s, play, play_names::kBonusWords, {536, 52}, "Bonus", "icon_star", &gm, "OnExtraWordsPanel");
+      MakeBarButton(s, play, play_names::kBonusWords, {536, 52}, "Bonus", "icon_star", &ps.gm, "OnExtraWordsPanel");
   // The count of bonus words found, on a badge at the button's corner.
   GameObject& badge = MakeImage(s, bonusButton, "Badge", {584, 88}, {38, 38}, theme.Sprite("joint"), p.error);
   GameObject& badgeCount = MakeLabel(s, badge, "Count", {584, 88}, {38, 30}, "", 20, p.text, true);
   badgeCount.GetComponent<engine::Text>()->wrap = false;
   badge.SetActive(false);
-  MakeBarButton(s, play, play_names::kSettings, {654, 52}, "Menu", "icon_menu", &gm, "OnSettPanel");
-  // Beside the wheel.
-  anchor.emplace(s, PlayLayout::kWheelAnchor);
-  MakeRoundButton(s, play, play_names::kLikePrompt, {62, 480}, "Like", "icon_heart", &gm, "OnLikeDisLikePanel");
+  ps.bonusButton = &bonusButton;
+  ps.badge = &badge;
+  ps.badgeCount = badgeCount.GetComponent<engine::Text>();
+  MakeBarButton(s, play, play_names::kSettings, {654, 52}, "Menu", "icon_menu", &ps.gm, "OnSettPanel");
+}
+
+// Beside the wheel: the like button, and the diamond balance over its plus button.
+void BuildBalance(PlayScreen& ps) {
+  engine::Scene& s = ps.s;
+  Theme& theme = Theme::Get();
+  const Palette& p = theme.Colors();
+  GameObject& play = *ps.play;
+  const AnchorScope byTheWheel(s, PlayLayout::kWheelAnchor);
+  MakeRoundButton(s, play, play_names::kLikePrompt, {62, 480}, "Like", "icon_heart", &ps.gm, "OnLikeDisLikePanel");
   // The balance in a capsule above the plus button, wide enough for six digits.
   MakeImage(s, play, "DiamondPill", {610, 580}, {196, 52}, theme.Sprite("pill"));
-  GameObject& diamondIcon = MakeImage(s, play, "DiamondIcon", {538, 580}, {38, 38}, theme.Sprite("diamond"));
+  ps.diamondIcon = &MakeImage(s, play, "DiamondIcon", {538, 580}, {38, 38}, theme.Sprite("diamond"));
   // Six digits fill the capsule: the balance grows only a little in large text.
   GameObject& count = MakeLabel(s, play, "DiamondCount", {634, 580}, {140, 44}, "0", 30, p.text, true);
   count.GetComponent<engine::Text>()->wrap = false;
@@ -178,15 +212,19 @@ void BuildPlayScene(engine::Scene& s) {
   counting.GetComponent<engine::Text>()->wrap = false;
   counting.GetComponent<engine::Text>()->fontSize = theme.TextSize(30, 1.03f);
   counting.SetActive(false);
-  gm.totaldiamondstxt = count.GetComponent<engine::Text>();
-  MakeButton(s, play, play_names::kPlusDiamond, {658, 480}, {100, 100}, "+", &gm, "OnPlusdiamondbtn", "button_round", 56);
+  ps.balance = count.GetComponent<engine::Text>();
+  ps.countingUp = counting.GetComponent<engine::Text>();
+  ps.gm.totaldiamondstxt = ps.balance;
+  MakeButton(s, play, play_names::kPlusDiamond, {658, 480}, {100, 100}, "+", &ps.gm, "OnPlusdiamondbtn", "button_round", 56);
+}
 
-  anchor.reset();
-  // Every level of every category, the wheel's templates and sounds, the hint and shuffle buttons.
-  LevelContent content = BuildLevelContent(s, gm, canvas);
-  GameObject& checkObj = s.CreateObject("LevelCheck");
-  LevelCheck& check = checkObj.AddComponent<LevelCheck>();
-  check.leveltitletxt = title.GetComponent<engine::Text>();
+// Every level of every category (with the wheel's templates and sounds, the hint and shuffle
+// buttons), the level switch, and the word card that a found answer's box opens.
+LevelContent BuildLevels(PlayScreen& ps) {
+  engine::Scene& s = ps.s;
+  LevelContent content = BuildLevelContent(s, ps.gm, ps.canvas);
+  LevelCheck& check = s.CreateObject("LevelCheck").AddComponent<LevelCheck>();
+  check.leveltitletxt = ps.levelTitle;
   for (const playscreen::Category* c : playscreen::kCategories) {
     auto it = content.containers.find(c->name);
     if (it == content.containers.end()) {
@@ -196,9 +234,8 @@ void BuildPlayScene(engine::Scene& s) {
     check.*c->container = it->second;
   }
 
-  // The word card: a tap on a found answer's box opens it over the level.
-  GameObject& cardObj = s.CreateObject("WordCard");
-  WordCard& card = cardObj.AddComponent<WordCard>();
+  WordCard& card = s.CreateObject("WordCard").AddComponent<WordCard>();
+  ps.card = &card;
   std::function<void(GameObject&)> tapBoxes = [&](GameObject& o) {
     if (o.Tag() == "lbboxes") {
       WordCardTap& tap = o.AddComponent<WordCardTap>();
@@ -209,25 +246,32 @@ void BuildPlayScene(engine::Scene& s) {
   };
   for (const BuiltLevel& level : content.levels)
     if (GameObject* root = level.root.Get()) tapBoxes(*root);
+  return content;
+}
 
-  // The extra-word announcement, above the wheel, shown for a moment.
-  anchor.emplace(s, PlayLayout::kWheelAnchor);
-  GameObject& extraAnim = MakeLabel(s, canvas, "ExtraWordAnnouncement", {360, 586}, {300, 48}, "", 32, p.accent, true);
-  extraAnim.AddComponent<engine::Image>(theme.Sprite("pill")).raycastTarget = false;
+// The extra-word announcement, above the wheel, shown for a moment.
+void BuildExtraWordAnnouncement(PlayScreen& ps) {
+  engine::Scene& s = ps.s;
+  const AnchorScope byTheWheel(s, PlayLayout::kWheelAnchor);
+  GameObject& extraAnim =
+      MakeLabel(s, ps.canvas, "ExtraWordAnnouncement", {360, 586}, {300, 48}, "", 32, Theme::Get().Colors().accent, true);
+  extraAnim.AddComponent<engine::Image>(Theme::Get().Sprite("pill")).raycastTarget = false;
   extraAnim.GetComponent<engine::Text>()->wrap = false;
   AddEntryFade(extraAnim);
   extraAnim.SetActive(false);
-  gm.extrawordanimtxt = extraAnim.GetComponent<engine::Text>();
-  // The panels stand in the middle.
-  anchor.emplace(s, kAnchorCentre);
+  ps.gm.extrawordanimtxt = extraAnim.GetComponent<engine::Text>();
+}
 
-  // Bonus words: the panel and its children 0..3 slide away on back.
-  GameObject& extra = MakeOverlay(s, canvas, "ExtraWordsPanel");
+// Bonus words: the panel and its children 0..3 slide away on back.
+void BuildBonusWordsPanel(PlayScreen& ps) {
+  engine::Scene& s = ps.s;
+  const Palette& p = Theme::Get().Colors();
+  GameObject& extra = MakeOverlay(s, ps.canvas, "ExtraWordsPanel");
   Slid(MakeCard(s, extra, {360, 660}, {620, 800}, "Bonus words"));
   GameObject& list = Slid(MakeLabel(s, extra, "List", {360, 710}, {520, 440}, "", 34, p.panelText));
   list.GetComponent<engine::Text>()->valign = engine::TextVAlign::Top;
   Slid(MakeLabel(s, extra, "Note", {360, 445}, {540, 40}, "Every word you found", 24, p.note));
-  Slid(MakeButton(s, extra, "ExtraWordsBackButton", {360, 355}, {300, 90}, "Close", &gm, "OnBackbtn", "button", 38));
+  Slid(MakeButton(s, extra, "ExtraWordsBackButton", {360, 355}, {300, 90}, "Close", &ps.gm, "OnBackbtn", "button", 38));
   ExtraWordsView& extraView = extra.AddComponent<ExtraWordsView>();
   extraView.list = list.GetComponent<engine::Text>();
   // Each listed word on a chip inside the list, three a row (room for six letters); a tap opens
@@ -243,10 +287,16 @@ void BuildPlayScene(engine::Scene& s) {
     chip.SetActive(false);
     extraView.chips.emplace_back(&chip);
   }
-  gm.extrapanel = &extra;
+  ps.extraView = &extraView;
+  ps.gm.extrapanel = &extra;
+}
 
-  // The word card's panel: the word, its part of speech and its meaning.
-  GameObject& cardPanel = MakeOverlay(s, canvas, "WordCardPanel");
+// The word card's panel: the word, its part of speech and its meaning.
+void BuildWordCardPanel(PlayScreen& ps) {
+  engine::Scene& s = ps.s;
+  const Palette& p = Theme::Get().Colors();
+  WordCard& card = *ps.card;
+  GameObject& cardPanel = MakeOverlay(s, ps.canvas, "WordCardPanel");
   MakeCard(s, cardPanel, {360, 660}, {620, 560}, "");
   GameObject& cardWord = MakeLabel(s, cardPanel, "Word", {360, 850}, {540, 80}, "", 56, p.panelText, true);
   cardWord.GetComponent<engine::Text>()->wrap = false;
@@ -254,54 +304,73 @@ void BuildPlayScene(engine::Scene& s) {
   GameObject& cardMeaning = MakeLabel(s, cardPanel, "Meaning", {360, 650}, {540, 180}, "", 30, p.panelText);
   MakeButton(s, cardPanel, "WordCardCloseButton", {360, 470}, {260, 80}, "Close", &card, "OnClose", "button_secondary", 34);
   card.panel = &cardPanel;
-  extraView.card = &card;
+  ps.extraView->card = &card;
   card.wordtxt = cardWord.GetComponent<engine::Text>();
   card.postxt = cardPos.GetComponent<engine::Text>();
   card.meaningtxt = cardMeaning.GetComponent<engine::Text>();
+}
 
-  // Like or dislike: child 0 (the card) and its children 0..2 slide away.
-  GameObject& like = MakeOverlay(s, canvas, "LikeDislikePanel");
+// Like or dislike: child 0 (the card) and its children 0..2 slide away.
+void BuildLikePanel(PlayScreen& ps) {
+  engine::Scene& s = ps.s;
+  GameObject& like = MakeOverlay(s, ps.canvas, "LikeDislikePanel");
   GameObject& likeCard = Slid(MakeCard(s, like, {360, 660}, {600, 560}, "Do you like Quillory?"));
   OneLineTitle(likeCard);
   Slid(*likeCard.Child(0));
-  MakeIcon(s, *likeCard.Child(0), "icon_heart", {360, 800}, 56, p.error);
-  Slid(MakeButton(s, likeCard, "RateUsButton", {360, 690}, {420, 96}, "Yes! Rate it", &gm, "LikeUsbtn"));
-  Slid(MakeButton(s, likeCard, "ShareButton", {360, 575}, {420, 96}, "Tell a friend", &share, "ShareIt",
+  MakeIcon(s, *likeCard.Child(0), "icon_heart", {360, 800}, 56, Theme::Get().Colors().error);
+  Slid(MakeButton(s, likeCard, "RateUsButton", {360, 690}, {420, 96}, "Yes! Rate it", &ps.gm, "LikeUsbtn"));
+  Slid(MakeButton(s, likeCard, "ShareButton", {360, 575}, {420, 96}, "Tell a friend", &ps.share, "ShareIt",
                   "button_secondary"));
   // Inside the card, so it leaves with it.
-  MakeButton(s, likeCard, "LikeBackButton", {360, 460}, {260, 80}, "Not now", &gm, "OnBackbtn", "button_secondary", 34);
-  gm.likedislikepanel = &like;
+  MakeButton(s, likeCard, "LikeBackButton", {360, 460}, {260, 80}, "Not now", &ps.gm, "OnBackbtn", "button_secondary", 34);
+  ps.gm.likedislikepanel = &like;
+}
 
-  // The pause card holds the settings: child 0 (the card) and its children 0..3 (title, restart,
-  // main menu, the sound switch) slide away; the other switches are inside the card and leave with it.
-  GameObject& sett = MakeOverlay(s, canvas, "SettingsPanel");
+// The pause card holds the settings: child 0 (the card) and its children 0..3 (title, restart,
+// main menu, the sound switch) slide away; the other switches are inside the card and leave with it.
+void BuildPausePanel(PlayScreen& ps) {
+  engine::Scene& s = ps.s;
+  GameManager& gm = ps.gm;
+  GameObject& sett = MakeOverlay(s, ps.canvas, "SettingsPanel");
   GameObject& settCard = Slid(MakeCard(s, sett, {360, 690}, {620, 1120}, "Paused"));
   Slid(*settCard.Child(0));
   Slid(MakeButton(s, settCard, "RestartButton", {360, 1090}, {440, 80}, "Restart level", &gm, "Onrestartbtn"));
   Slid(MakeButton(s, settCard, "MenuButton", {360, 996}, {440, 80}, "Main menu", &gm, "OnMenubtn", "button_secondary"));
-  Slid(MakeSettingSwitches(s, settCard, sound, 896, kSettingPitch));
+  Slid(MakeSettingSwitches(s, settCard, ps.sound, 896, kSettingPitch));
   MakeButton(s, settCard, "SettingsBackButton", {360, 240}, {260, 76}, "Close", &gm, "OnBackbtn", "button_secondary", 34);
   // A look switch builds the play screen again (the level comes back as it was); the card opens again.
-  s.CreateObject("SettingsReopen", &canvas).AddComponent<SettingsReopen>().open = {&gm, "OnSettPanel", {}};
+  s.CreateObject("SettingsReopen", &ps.canvas).AddComponent<SettingsReopen>().open = {&gm, "OnSettPanel", {}};
   gm.settpanel = &sett;
+}
 
-  // More diamonds: a rewarded video.
-  GameObject& plus = MakeOverlay(s, canvas, "PlusDiamondPanel");
+// More diamonds by a rewarded video, and the notice when no video can be had.
+void BuildDiamondPanels(PlayScreen& ps) {
+  engine::Scene& s = ps.s;
+  const Palette& p = Theme::Get().Colors();
+  GameManager& gm = ps.gm;
+  GameObject& plus = MakeOverlay(s, ps.canvas, "PlusDiamondPanel");
   MakeCard(s, plus, {360, 660}, {600, 560}, "Need diamonds?");
-  MakeImage(s, plus, "Gem", {360, 810}, {64, 64}, theme.Sprite("diamond"));
+  MakeImage(s, plus, "Gem", {360, 810}, {64, 64}, Theme::Get().Sprite("diamond"));
   MakeLabel(s, plus, "Offer", {360, 725}, {520, 80}, "Watch a short video for 60 diamonds", 30, p.panelText);
   MakeButton(s, plus, play_names::kWatchVideo, {360, 600}, {420, 96}, "Watch video", &gm, "OnPlusDiamonds");
   MakeButton(s, plus, "PlusDiamondBackButton", {360, 470}, {260, 80}, "Close", &gm, "OnBackbtn", "button_secondary", 34);
   gm.plusdiamondpanel = &plus;
 
-  GameObject& network = MakeOverlay(s, canvas, "NetworkErrorPanel");
+  GameObject& network = MakeOverlay(s, ps.canvas, "NetworkErrorPanel");
   OneLineTitle(MakeCard(s, network, {360, 660}, {600, 440}, "No video right now"));
   MakeLabel(s, network, "Reason", {360, 680}, {500, 90}, "Check your connection and try again later.", 30, p.panelText);
   MakeButton(s, network, "NetworkErrorBackButton", {360, 540}, {260, 86}, "OK", &gm, "OnBackbtn");
   gm.networkerrorpanel = &network;
+}
 
-  // Level complete: the caption, then on to the next level or back to the list.
-  GameObject& complete = MakeScreen(s, canvas, "CompletePanel", false, true);
+// Level complete: the caption, then on to the next level or back to the list; and the reward's
+// coins, which pop over the panel's veil, above its card.
+void BuildCompletePanel(PlayScreen& ps) {
+  engine::Scene& s = ps.s;
+  Theme& theme = Theme::Get();
+  const Palette& p = theme.Colors();
+  GameManager& gm = ps.gm;
+  GameObject& complete = MakeScreen(s, ps.canvas, "CompletePanel", false, true);
   AddEntryFade(complete);
   GameObject& doneCard = MakeCard(s, complete, {360, 660}, {620, 640}, "Well done!");
   for (int i = 0; i < 3; ++i)
@@ -319,10 +388,9 @@ void BuildPlayScene(engine::Scene& s) {
              "button_secondary", 36);
   gm.completepanel = &complete;
 
-  // The reward's coins pop over the completion panel's veil, above its card.
-  GameObject& coins = MakeScreen(s, canvas, "CoinsAnimation", false, false);
+  GameObject& coins = MakeScreen(s, ps.canvas, "CoinsAnimation", false, false);
   MakeImage(s, coins, "Glow", {360, 1075}, {300, 300}, theme.Sprite("glow"), p.accent.WithAlpha(0.8f));
-  GameObject& coin = MakeImage(s, coins, "Coin", {310, 1075}, {100, 100}, theme.Sprite("coin"));
+  ps.coin = &MakeImage(s, coins, "Coin", {310, 1075}, {100, 100}, theme.Sprite("coin"));
   // Appended rather than "+" + to_string(...): GCC 12 at -O3 reports a false -Wrestrict overlap
   // inside std::string for the prepend.
   std::string reward = "+";
@@ -332,9 +400,14 @@ void BuildPlayScene(engine::Scene& s) {
   auto& pop = coins.AddComponent<engine::Animator>();
   pop.entryClip = engine::AnimationClip{engine::AnimationClip::Property::Scale, 0.4, {0.4f, 0.4f, 1}, {1, 1, 1}, false, true};
   gm.coinsanim = &coins;
+}
 
-  // Motion over everything else: letters, bonus words and coins in flight.
-  GameObject& motionLayer = MakeScreen(s, canvas, "MotionLayer", true, false);
+// Motion over everything else: letters, bonus words and coins in flight.
+void BuildMotion(PlayScreen& ps, const LevelContent& content) {
+  engine::Scene& s = ps.s;
+  Theme& theme = Theme::Get();
+  const Palette& p = theme.Colors();
+  GameObject& motionLayer = MakeScreen(s, ps.canvas, "MotionLayer", true, false);
   GameObject& templates = s.CreateObject("MotionTemplates", &motionLayer);
   templates.SetActive(false);
   GameObject& letterTile = MakeImage(s, templates, "FlyingLetter", {0, 0}, {80, 80}, theme.Sprite("box_filled"));
@@ -343,22 +416,42 @@ void BuildPlayScene(engine::Scene& s) {
   wordPill.AddComponent<engine::Image>(theme.Sprite("pill")).raycastTarget = false;
   wordPill.GetComponent<engine::Text>()->wrap = false;
   GameObject& coinTile = MakeImage(s, templates, "FlyingCoin", {0, 0}, {48, 48}, theme.Sprite("coin"));
-  GameObject& motionObj = s.CreateObject("WordMotion");
-  WordMotion& motion = motionObj.AddComponent<WordMotion>();
+  WordMotion& motion = s.CreateObject("WordMotion").AddComponent<WordMotion>();
   motion.flyLayer = &motionLayer;
   motion.letterTemplate = &letterTile;
   motion.wordTemplate = &wordPill;
   motion.coinTemplate = &coinTile;
-  motion.bonusButton = &bonusButton;
-  motion.bonusBadge = &badge;
-  motion.bonusBadgeText = badgeCount.GetComponent<engine::Text>();
-  motion.coinsFrom = &coin;
-  motion.diamondIcon = &diamondIcon;
-  motion.diamondCount = count.GetComponent<engine::Text>();
-  motion.countingLabel = counting.GetComponent<engine::Text>();
+  motion.bonusButton = ps.bonusButton;
+  motion.bonusBadge = ps.badge;
+  motion.bonusBadgeText = ps.badgeCount;
+  motion.coinsFrom = ps.coin;
+  motion.diamondIcon = ps.diamondIcon;
+  motion.diamondCount = ps.balance;
+  motion.countingLabel = ps.countingUp;
   for (const BuiltLevel& level : content.levels)
     if (GameObject* w = level.wordplay.Get())
       if (auto* word = w->GetComponent<CharObject>()) word->motion = &motion;
+}
+
+}  // namespace
+
+void BuildPlayScene(engine::Scene& s) {
+  UseStoredLook(s);
+  BuildWorld(s);
+  PlayScreen ps = BuildController(s);
+  BuildBottomBar(ps);
+  BuildBalance(ps);
+  const LevelContent content = BuildLevels(ps);
+  BuildExtraWordAnnouncement(ps);
+  // The panels stand in the middle.
+  const AnchorScope centred(s, kAnchorCentre);
+  BuildBonusWordsPanel(ps);
+  BuildWordCardPanel(ps);
+  BuildLikePanel(ps);
+  BuildPausePanel(ps);
+  BuildDiamondPanels(ps);
+  BuildCompletePanel(ps);
+  BuildMotion(ps, content);
 }
 
 }  // namespace scenes

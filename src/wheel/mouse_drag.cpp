@@ -8,7 +8,7 @@ engine::Ref<MouseDrag> MouseDrag::instance;
 
 void MouseDrag::Awake() {
   instance = this;
-  mouseoriginalpos = engine::Vec3(-0.4f, 20.6f, 90.04f);
+  mouseoriginalpos = kParkingSpot;
 }
 
 void MouseDrag::PinAt(engine::Vec3 world) {

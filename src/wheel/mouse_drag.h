@@ -8,6 +8,13 @@
 class MouseDrag : public engine::BehaviourOf<MouseDrag> {
  public:
   static engine::Ref<MouseDrag> instance;  // set on creation
+  // Where the marker parks between presses: above the visible wheel, touching no letter. The play
+  // scene authors the marker there too.
+  static constexpr engine::Vec3 kParkingSpot{-0.4f, 20.6f, 90.04f};
+  // The finger is converted to the marker's position at this depth from the camera (at z = -10), so
+  // a marker at the finger lies at z = kMarkerZ.
+  static constexpr float kFingerDepth = 100;
+  static constexpr float kMarkerZ = kFingerDepth - 10;
   engine::Vec3 mouseoriginalpos{0, 0, 0};  // parking spot, above the visible wheel
 
   void Awake() override;
@@ -24,6 +31,6 @@ class MouseDrag : public engine::BehaviourOf<MouseDrag> {
   bool Pinned() const { return pin_.has_value(); }
 
  private:
-  float distance = 100;
+  float distance = kFingerDepth;
   std::optional<engine::Vec3> pin_;
 };

@@ -11,9 +11,6 @@
 #include "wheel/mouse_drag.h"
 
 namespace {
-// The marker's depth from the camera while it follows the finger (as MouseDrag places it).
-constexpr float kMarkerZ = 90;
-
 engine::Vec2 CentreOf(const engine::GameObject& o) {
   if (const auto* r = o.GetComponent<engine::UIRect>()) {
     const auto box = r->ScreenBox();
@@ -100,7 +97,7 @@ void TapSpeller::Take(engine::GameObject& letter) {
     return;
   }
   const engine::Vec3 p = letter.GetTransform().Position();
-  drag->PinAt({p.x, p.y, kMarkerZ});
+  drag->PinAt({p.x, p.y, MouseDrag::kMarkerZ});
 }
 
 void TapSpeller::Send() {

@@ -6,6 +6,7 @@
 #include "effects/settings.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/screen.h"
 #include "platform/store.h"
 #include "platform/tween.h"
 #include "playscreen/diamond_balance.h"
@@ -61,7 +62,7 @@ void WordMotion::Start() {
 
 void WordMotion::LettersFly(const engine::ObjectRef& spelledWord, const std::vector<engine::ObjectRef>& boxes) {
   GameObject* display = spelledWord.Get();
-  const Vec3 from = display != nullptr ? display->GetTransform().Position() : Vec3(360, 640, 0);
+  const Vec3 from = display != nullptr ? display->GetTransform().Position() : Vec3(engine::ScreenShape::kDesignCentre, 0);
   const float count = static_cast<float>(boxes.size());
   for (std::size_t k = 0; k < boxes.size(); ++k) {
     GameObject* box = boxes[k].Get();
@@ -137,7 +138,7 @@ void WordMotion::BonusCount(int listed) {
 void WordMotion::BonusWordFlies(const engine::ObjectRef& spelledWord, const std::string& word, int listed, bool flies) {
   GameObject* display = spelledWord.Get();
   GameObject* target = bonusButton.Get();
-  const Vec3 from = display != nullptr ? display->GetTransform().Position() : Vec3(360, 640, 0);
+  const Vec3 from = display != nullptr ? display->GetTransform().Position() : Vec3(engine::ScreenShape::kDesignCentre, 0);
   auto showBadge = [this, listed] { BonusCount(listed); };
   GameObject* flyer = target != nullptr && flies ? Spawn(wordTemplate, flyLayer, from, *this) : nullptr;
   if (flyer == nullptr) {
