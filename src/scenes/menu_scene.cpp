@@ -109,43 +109,48 @@ GameObject& MakeLevelList(engine::Scene& s, GameObject& canvas, MainMenu& menu, 
   container = &grid;
   return panel;
 }
-}  // namespace
+// The menu's behaviours and the canvas its screens are drawn on; the steps below fill them in.
+struct MenuScreen {
+  engine::Scene& s;
+  MainMenu& menu;
+  LevelsHandler& levels;
+  LevelProgressView& progress;
+  Share& share;
+  SoundManager& sound;
+  GameObject& canvas;
+};
 
-void BuildMenuScene(engine::Scene& s) {
-  UseStoredLook(s);
-  const Palette& p = Theme::Get().Colors();
-  MakeCamera(s);
-  MakeSound(s, nullptr, "AudioManager", "music", true, true);
-
+MenuScreen BuildMenuBehaviours(engine::Scene& s) {
   GameObject& menuObj = s.CreateObject("MainMenu");
   MainMenu& menu = menuObj.AddComponent<MainMenu>();
   menu.btnsnd = MakeSound(s, &menuObj, "ButtonSound", "click").GetComponent<engine::AudioSource>();
-  GameObject& levelsObj = s.CreateObject("LevelsHandler");
-  LevelsHandler& levels = levelsObj.AddComponent<LevelsHandler>();
+  LevelsHandler& levels = s.CreateObject("LevelsHandler").AddComponent<LevelsHandler>();
   levels.scene = kPlayScene;
   // The looks of done, current and locked level buttons and the categories' counts.
   LevelProgressView& progress = s.CreateObject("LevelProgressView").AddComponent<LevelProgressView>();
   progress.donelook = Theme::Get().Sprite("button_done");
   progress.currentlook = Theme::Get().Sprite("button");
   progress.lockedlook = Theme::Get().Sprite("button_locked");
-  GameObject& shareObj = s.CreateObject("Share");
-  Share& share = shareObj.AddComponent<Share>();
+  Share& share = s.CreateObject("Share").AddComponent<Share>();
   GameObject& soundObj = s.CreateObject("SoundManager");
   soundObj.AddComponent<engine::AudioListener>();
   SoundManager& sound = soundObj.AddComponent<SoundManager>();
-
   GameObject& canvas = MakeCanvas(s, "Canvas");
   MakeBackdrop(s, canvas, "Background", Theme::Get().Sprite("background"));
-  // The main screen and the category screen stand in the middle, their back buttons by the bottom.
-  std::optional<AnchorScope> anchor(std::in_place, s, kAnchorCentre);
+  return MenuScreen{s, menu, levels, progress, share, sound, canvas};
+}
 
-  // Belongs to the main screen but lies outside it: the glow behind the title.
-  GameObject& adv = MakeImage(s, canvas, "TitleGlow", {360, 1010}, {520, 520}, Theme::Get().Sprite("glow"));
+// Main screen: children 0..6 slide out when it is left; the glow behind the title belongs to it
+// but lies outside it.
+void BuildMainScreen(MenuScreen& ms) {
+  engine::Scene& s = ms.s;
+  const Palette& p = Theme::Get().Colors();
+  MainMenu& menu = ms.menu;
+  GameObject& adv = MakeImage(s, ms.canvas, "TitleGlow", {360, 1010}, {520, 520}, Theme::Get().Sprite("glow"));
   adv.AddComponent<lightanim>();
   menu.adv = &adv;
 
-  // Main screen: children 0..6 slide out when it is left.
-  GameObject& mainpanel = MakeScreen(s, canvas, "MainPanel", true, false);
+  GameObject& mainpanel = MakeScreen(s, ms.canvas, "MainPanel", true, false);
   AddEntryFade(mainpanel);
   Slid(MakeLabel(s, mainpanel, "Title", {360, 1010}, {640, 140}, "Quillory", 100, p.text, true));
   Slid(MakeButton(s, mainpanel, scenes::menu_names::kPlay, {360, 720}, {400, 120}, "Play", &menu, "OnPlay", "button", 56));
@@ -155,25 +160,32 @@ void BuildMenuScene(engine::Scene& s) {
                   "button_secondary"));
   Slid(MakeButton(s, mainpanel, "LikeButton", {200, 320}, {260, 90}, "Like us", &menu, "LikeUsbtn",
                   "button_secondary", 36));
-  Slid(MakeButton(s, mainpanel, "ShareButton", {520, 320}, {260, 90}, "Share", &share, "ShareIt", "button_secondary", 36));
+  Slid(MakeButton(s, mainpanel, "ShareButton", {520, 320}, {260, 90}, "Share", &ms.share, "ShareIt",
+                  "button_secondary", 36));
   Slid(MakeButton(s, mainpanel, "QuitButton", {360, 160}, {260, 90}, "Quit", &menu, "OnQuitbtn", "button_secondary", 36));
   menu.mainpanel = &mainpanel;
+}
 
-  // Category screen: the three categories, child 3 its back button (usable 1.5 s after it opens).
-  GameObject& categories = MakeScreen(s, canvas, "CategoriesPanel", false, false);
+// Category screen: the three categories, each with its count of levels done, and child 3 its back
+// button (usable 1.5 s after it opens).
+void BuildCategoryScreen(MenuScreen& ms) {
+  engine::Scene& s = ms.s;
+  const Palette& p = Theme::Get().Colors();
+  GameObject& categories = MakeScreen(s, ms.canvas, "CategoriesPanel", false, false);
   AddEntryFade(categories);
   // Wider in large text, so the longest name keeps its size.
   const Vec2 categorySize(Theme::Get().Large() ? 560 : 460, 130);
   for (const playscreen::Category* c : playscreen::kCategories) {
     const float y = 860 - 170 * static_cast<float>(c->index);
-    Slid(MakeButton(s, categories, c->categoryButton, {360, y}, categorySize, c->title, &menu, c->categoryOperation,
+    Slid(MakeButton(s, categories, c->categoryButton, {360, y}, categorySize, c->title, &ms.menu, c->categoryOperation,
                     "button", 52));
   }
-  anchor.emplace(s, kAnchorBottom);
-  GameObject& catBack = Slid(MakeButton(s, categories, scenes::menu_names::kCategoriesBack, {130, kBackY}, {200, 84},
-                                        "Back", &menu, "OnBackbtn", "button_secondary", 36));
-  catBack.GetComponent<engine::Button>()->interactable = false;
-  anchor.emplace(s, kAnchorCentre);
+  {
+    const AnchorScope bottom(s, kAnchorBottom);
+    GameObject& catBack = Slid(MakeButton(s, categories, scenes::menu_names::kCategoriesBack, {130, kBackY}, {200, 84},
+                                          "Back", &ms.menu, "OnBackbtn", "button_secondary", 36));
+    catBack.GetComponent<engine::Button>()->interactable = false;
+  }
   // Room for a second line, which large text needs.
   MakeLabel(s, categories, "Title", {360, 1090}, {640, 170}, "Choose a category", 52, p.text, true);
   // Each category's size under its name, inside the button.
@@ -188,79 +200,112 @@ void BuildMenuScene(engine::Scene& s) {
     if (auto* r = button->Child(0)->GetComponent<engine::UIRect>()) r->size = {categorySize.x - 40, 70};
     GameObject& count = MakeLabel(s, *button, "Count", {c.x, c.y - 32}, {400, 34},
                                   LevelProgressView::DoneCaption(0, *category), 26, CaptionOn("button"));
-    progress.lists[category->index].category = category;
-    progress.lists[category->index].count = count.GetComponent<engine::Text>();
+    ms.progress.lists[category->index].category = category;
+    ms.progress.lists[category->index].count = count.GetComponent<engine::Text>();
   }
-  menu.categoriespanel = &categories;
+  ms.menu.categoriespanel = &categories;
+}
 
+// Each category's level list, with the looks its buttons take; a tap on a locked level says which
+// level opens it, beside the list's back button.
+void BuildLevelLists(MenuScreen& ms) {
+  engine::Scene& s = ms.s;
   for (const playscreen::Category* c : playscreen::kCategories) {
-    menu.*c->listPanel = &MakeLevelList(s, canvas, menu, levels, *c, levels.*c->buttons);
-    progress.lists[c->index].currentlook = Theme::Get().Sprite("button", c->name);
-    progress.lists[c->index].buttons = levels.*c->buttons;
+    ms.menu.*c->listPanel = &MakeLevelList(s, ms.canvas, ms.menu, ms.levels, *c, ms.levels.*c->buttons);
+    ms.progress.lists[c->index].currentlook = Theme::Get().Sprite("button", c->name);
+    ms.progress.lists[c->index].buttons = ms.levels.*c->buttons;
   }
-  // A tap on a locked level says which level opens it, beside the list's back button.
   LockedLevelAnswer& locked = s.CreateObject("LockedLevelAnswer").AddComponent<LockedLevelAnswer>();
-  for (const playscreen::Category* c : playscreen::kCategories) locked.lists[c->index] = {c, progress.lists[c->index].buttons};
-  {
-    const AnchorScope bottom(s, kAnchorBottom);
-    locked.notice = &MakeNotice(s, canvas, "LockedLevelNotice", {475, kBackY}, {410, 76}, "");
-  }
+  for (const playscreen::Category* c : playscreen::kCategories)
+    locked.lists[c->index] = {c, ms.progress.lists[c->index].buttons};
+  const AnchorScope bottom(s, kAnchorBottom);
+  locked.notice = &MakeNotice(s, ms.canvas, "LockedLevelNotice", {475, kBackY}, {410, 76}, "");
+}
 
-  // Settings: every switch of the game, each with the line that says what it does, and the
-  // clear-data control.
-  GameObject& music = MakePrompt(s, canvas, "MusicSettingsPanel", "Settings", 1000, 720);
-  MakeSettingSwitches(s, music, sound, 1040, kSettingPitch);
+// Settings: every switch of the game, each with the line that says what it does, and the
+// clear-data control, which asks first (Keep is the safe, highlighted answer).
+void BuildSettingsScreen(MenuScreen& ms) {
+  engine::Scene& s = ms.s;
+  const Palette& p = Theme::Get().Colors();
+  MainMenu& menu = ms.menu;
+  GameObject& music = MakePrompt(s, ms.canvas, "MusicSettingsPanel", "Settings", 1000, 720);
+  MakeSettingSwitches(s, music, ms.sound, 1040, kSettingPitch);
   ErasePrompt& erase = s.CreateObject("ErasePrompt").AddComponent<ErasePrompt>();
-  erase.progressview = &progress;
-  erase.levels = &levels;
+  erase.progressview = &ms.progress;
+  erase.levels = &ms.levels;
   MakeButton(s, music, "ClearDataButton", {360, 400}, {470, 76}, "Clear saved data", &erase, "OnAskErase",
              "button_secondary", 34);
   MakeButton(s, music, "MusicBackButton", {360, 300}, {300, 80}, "Back", &menu, "OnBackbtn", "button_secondary", 36);
   // A look switch builds the menu again; the settings open again over it.
-  s.CreateObject("SettingsReopen", &canvas).AddComponent<SettingsReopen>().open = {&menu, "OnMusicbtn", {}};
+  s.CreateObject("SettingsReopen", &ms.canvas).AddComponent<SettingsReopen>().open = {&menu, "OnMusicbtn", {}};
   menu.musicsettpanel = &music;
 
-  // The clear-data control asks first; Keep is the safe, highlighted answer.
   // The question takes three lines on some screens and four in large text; the card makes room.
   const bool large = Theme::Get().Large();
   const float below = large ? 40 : 0;  // the note and the answers move down for the longer question
   GameObject& question =
-      MakePrompt(s, canvas, "EraseQuestionPanel", ErasePrompt::kQuestion, large ? 560 : 460, 640, large ? 260 : 160);
+      MakePrompt(s, ms.canvas, "EraseQuestionPanel", ErasePrompt::kQuestion, large ? 560 : 460, 640, large ? 260 : 160);
   MakeLabel(s, question, "Note", {360, 640 - below}, {520, 50}, "This cannot be undone.", 28, p.panelText);
   MakeButton(s, question, "EraseButton", {230, 530 - below}, {220, 96}, "Erase", &erase, "OnErase", "button_secondary");
   MakeButton(s, question, "KeepButton", {490, 530 - below}, {220, 96}, "Keep", &erase, "OnKeep");
   erase.question = &question;
   // Over the settings' title, where it covers no button.
-  erase.notice = &MakeNotice(s, canvas, "ErasedNotice", {360, 1140}, {Theme::Get().Large() ? 460.0f : 360.0f, 96},
+  erase.notice = &MakeNotice(s, ms.canvas, "ErasedNotice", {360, 1140}, {large ? 460.0f : 360.0f, 96},
                              ErasePrompt::kNotice);
+}
 
-  GameObject& more = MakePrompt(s, canvas, "MoreAppsPanel", "More games", 460);
+// The more-games, quit and rate prompts.
+void BuildPrompts(MenuScreen& ms) {
+  engine::Scene& s = ms.s;
+  const Palette& p = Theme::Get().Colors();
+  MainMenu& menu = ms.menu;
+  GameObject& more = MakePrompt(s, ms.canvas, "MoreAppsPanel", "More games", 460);
   MakeButton(s, more, "StoreButton", {360, 640}, {480, 100}, "See our games", &menu, "GoToMoreappsbtn");
   MakeButton(s, more, "MoreAppsBackButton", {360, 500}, {300, 90}, "Back", &menu, "OnBackbtn", "button_secondary", 36);
   menu.moreappspanel = &more;
 
-  GameObject& quit = MakePrompt(s, canvas, "QuitPanel", "Quit the game?", 420);
+  GameObject& quit = MakePrompt(s, ms.canvas, "QuitPanel", "Quit the game?", 420);
   MakeLabel(s, quit, "Note", {360, 670}, {520, 90}, "Your progress is kept for next time.", 28, p.panelText);
   MakeButton(s, quit, "YesQuitButton", {230, 555}, {220, 96}, "Yes", &menu, "OnYesQuitbtn", "button_secondary");
   MakeButton(s, quit, "NoQuitButton", {490, 555}, {220, 96}, "No", &menu, "OnNoQuitbtn");
   menu.quitpanel = &quit;
 
-  GameObject& rate = MakePrompt(s, canvas, "RatePanel", "Enjoying Quillory?", 560);
+  GameObject& rate = MakePrompt(s, ms.canvas, "RatePanel", "Enjoying Quillory?", 560);
   MakeLabel(s, rate, "Ask", {360, 700}, {520, 80}, "Rate us on the store!", 34, p.panelText);
   MakeButton(s, rate, "RateButton", {360, 590}, {400, 96}, "Rate now", &menu, "ratepressed");
   MakeButton(s, rate, "LaterButton", {210, 470}, {280, 86}, "Later", &menu, "laterpressed", "button_secondary", 34);
   MakeButton(s, rate, "NoThanksButton", {510, 470}, {280, 86}, "No thanks", &menu, "nothankspressed",
              "button_secondary", 34);
   menu.rateus_panel = &rate;
+}
 
-  // The loading screen over everything, with its pulsing caption.
-  GameObject& loading = MakeScreen(s, canvas, "LoadingImage", false, false);
+// The loading screen over everything, with its pulsing caption.
+void BuildLoadingScreen(MenuScreen& ms) {
+  engine::Scene& s = ms.s;
+  const Palette& p = Theme::Get().Colors();
+  GameObject& loading = MakeScreen(s, ms.canvas, "LoadingImage", false, false);
   MakeBackdrop(s, loading, "Veil", Theme::Get().Sprite("background"), engine::Color::White(), true);
-  levels.loadingText =
+  ms.levels.loadingText =
       MakeLabel(s, loading, "LoadingText", {360, 600}, {600, 100}, "", 52, p.text, true).GetComponent<engine::Text>();
   MakeImage(s, loading, "Glow", {360, 760}, {520, 520}, Theme::Get().Sprite("glow"));
   MakeLabel(s, loading, "Title", {360, 760}, {640, 140}, "Quillory", 96, p.text, true);
-  levels.loadingimg = &loading;
+  ms.levels.loadingimg = &loading;
+}
+}  // namespace
+
+void BuildMenuScene(engine::Scene& s) {
+  UseStoredLook(s);
+  MakeCamera(s);
+  MakeSound(s, nullptr, "AudioManager", "music", true, true);
+  MenuScreen ms = BuildMenuBehaviours(s);
+  // The screens and prompts stand in the middle, their back buttons by the bottom.
+  const AnchorScope centred(s, kAnchorCentre);
+  BuildMainScreen(ms);
+  BuildCategoryScreen(ms);
+  BuildLevelLists(ms);
+  BuildSettingsScreen(ms);
+  BuildPrompts(ms);
+  BuildLoadingScreen(ms);
 }
 
 }  // namespace scenes
