@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <ctime>
@@ -32,15 +35,13 @@ struct OpenFailure {
   bool fileIsBad = false;
 };
 
-// I/O errors (a full disk, a file size limit, a failing device) are the machine's fault, not the
-// file's: such a file is kept where it is and read as far as it can be.
+// Only a file that SQLite itself finds damaged is corrupt. A full disk, a file size limit, a failing
+// device, missing permissions or a table of another shape are not the file's fault: such a file is
+// kept where it is and read as far as it can be.
 bool IsBadFileCode(int rc) {
   switch (rc & 0xff) {
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
-    case SQLITE_CANTOPEN:
-    case SQLITE_PERM:
-    case SQLITE_ERROR:  // e.g. our table exists with another shape
       return true;
     default:
       return false;
@@ -50,6 +51,13 @@ bool IsBadFileCode(int rc) {
 bool FileExists(const std::string& path) {
   std::error_code ec;
   return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+}
+
+// The entries' keys, for the line that names what was lost.
+std::string KeyList(const std::map<std::string, std::optional<int>, std::less<>>& changes) {
+  std::string out;
+  for (const auto& [key, value] : changes) out += (out.empty() ? "" : ", ") + key;
+  return out;
 }
 
 }  // namespace
@@ -68,18 +76,22 @@ class KeyValueStore::Database {
   bool ReadOnly() const { return sqlite3_db_readonly(db_.get(), "main") == 1; }
 
   // Reads the entries of a file that cannot be opened for writing, without creating or changing
-  // anything beside it (no journal, no shared-memory file); false when even that fails.
+  // anything beside it; false when even that fails. A plain read-only open sees changes still in
+  // the write-ahead log; where that cannot work (no shared-memory file may be made) the file is
+  // read as it stands.
   static bool ReadEntries(const std::string& path, std::map<std::string, int, std::less<>>& values) {
-    Database db;
-    const std::string uri = "file:" + UriPath(path) + "?immutable=1";
-    sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-    db.db_.reset(raw);
-    if (rc != SQLITE_OK) return false;
-    std::map<std::string, int, std::less<>> read;
-    if (db.Load(read) != SQLITE_OK) return false;
-    values = std::move(read);
-    return true;
+    for (const std::string& uri : {"file:" + UriPath(path), "file:" + UriPath(path) + "?immutable=1"}) {
+      Database db;
+      sqlite3* raw = nullptr;
+      const int rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+      db.db_.reset(raw);
+      if (rc != SQLITE_OK) continue;
+      std::map<std::string, int, std::less<>> read;
+      if (db.Load(read) != SQLITE_OK) continue;
+      values = std::move(read);
+      return true;
+    }
+    return false;
   }
 
   // A path written as a URI path: the characters with a meaning in URIs are escaped.
@@ -105,7 +117,12 @@ class KeyValueStore::Database {
       sqlite3_stmt* s = it->second ? upsert_.get() : erase_.get();
       ok = Bind(s, 1, it->first, error) && (!it->second || BindInt(s, 2, *it->second, error)) && Run(s, error);
     }
-    if (ok && Run(commit_.get(), error)) return true;
+    if (ok && Run(commit_.get(), error)) {
+      // Fold the log back into the file at once and empty it: on a nearly full disk a log left to
+      // grow would take the last free space, and every later write would fail.
+      if (wal_) sqlite3_wal_checkpoint_v2(db_.get(), "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+      return true;
+    }
     std::string ignored;
     if (!sqlite3_get_autocommit(db_.get()) && !Run(rollback_.get(), ignored))
       error += "; rollback failed: " + ignored;
@@ -133,14 +150,19 @@ class KeyValueStore::Database {
       return false;
     }
 
-    if (!ReadOnly()) {
+    if (ReadOnly()) {
+      failure = {"the file is read-only", false};
+      return false;
+    }
+    {
       // Durability: in WAL mode with synchronous=FULL every commit is appended to the log and the
       // log is synced before COMMIT returns, so a write that returned survives the process being
       // killed and a power loss. Where WAL is unavailable the rollback journal with EXTRA (which
       // also syncs the folder after the journal is removed) gives the same promise.
       std::string mode;
       if ((rc = QueryText("PRAGMA journal_mode=WAL", mode)) != SQLITE_OK) return Fail(rc, failure);
-      const bool wal = mode == "wal";
+      wal_ = mode == "wal";
+      const bool wal = wal_;
       if (!wal) Log::Warning("Store: " + path + " cannot use a write-ahead log (mode " + mode + "); using a rollback journal");
       if ((rc = Exec(wal ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=EXTRA")) != SQLITE_OK) return Fail(rc, failure);
       rc = Exec("CREATE TABLE IF NOT EXISTS kv_entries (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)");
@@ -229,57 +251,78 @@ class KeyValueStore::Database {
 
   // The connection is declared first so that it is closed after every statement is finalized.
   std::unique_ptr<sqlite3, CloseDatabase> db_;
+  bool wal_ = false;  // the write-ahead log is in use
   Statement begin_, commit_, rollback_, upsert_, erase_, eraseAll_;
 };
 
 KeyValueStore::KeyValueStore(std::string path) : path_(std::move(path)) {}
-KeyValueStore::~KeyValueStore() = default;
+
+KeyValueStore::~KeyValueStore() {
+  // A file left alone from the start was said to be so when it was opened.
+  if (!HasUnsavedChanges() || (!db_ && !retryOpen_)) return;
+  Save();  // the last chance: space may have come back since the write that failed
+  if (!HasUnsavedChanges()) return;
+  Log::Error("Store: " + std::to_string(unsaved_.size() + (unsavedDeleteAll_ ? 1 : 0)) + " changes could not be saved to " +
+             path_ + " (" + openProblem_ + ") and are lost" +
+             (unsaved_.empty() ? "" : ": " + KeyList(unsaved_)) + (unsavedDeleteAll_ ? " and a wipe of the store" : ""));
+}
 
 std::unique_ptr<KeyValueStore> KeyValueStore::InMemory() { return std::unique_ptr<KeyValueStore>(new KeyValueStore("")); }
 
 std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& path) {
   auto store = std::unique_ptr<KeyValueStore>(new KeyValueStore(path));
-  auto memoryOnly = [&](const std::string& why) {
-    store->values_.clear();
-    Log::Error("Store: " + why + "; progress cannot be saved this run");
+  if (path.empty()) {
+    Log::Error("Store: no store file was given; progress cannot be saved this run");
+    return store;
+  }
+  // Played from memory: writes are kept, and tried again at each change when `retry`.
+  auto inMemory = [&](const std::string& line, const std::string& problem, bool retry) {
+    Log::Error("Store: " + line);
+    store->openProblem_ = problem;
+    store->retryOpen_ = retry;
+    store->saveFailing_ = true;  // already said; the writes that fail are not logged again
     return std::move(store);
   };
-  if (path.empty()) return memoryOnly("no store file was given");
 
   OpenFailure failure;
   store->db_ = Database::Open(path, store->values_, failure);
+  if (!store->db_ && !failure.fileIsBad) {
+    store->values_.clear();
+    if (!FileExists(path))
+      return inMemory("cannot use " + path + ": " + failure.reason + "; changes are kept in memory and saved once it can be written",
+                      failure.reason, true);
+    if (Database::ReadEntries(path, store->values_))
+      return inMemory("cannot write " + path + " (" + failure.reason + "); its saved progress is loaded, and changes are kept in " +
+                          "memory and saved once it can be written",
+                      failure.reason, true);
+    // Writing a file the game cannot read would wipe what it holds: it stays as it is.
+    return inMemory("cannot read " + path + " (" + failure.reason + "); the game plays from memory this run and leaves the file as it is",
+                    "the file cannot be read", false);
+  }
   if (!store->db_) {
-    if (!failure.fileIsBad && FileExists(path)) {
-      // The file is sound but cannot be written now: keep it untouched and play on with what it holds.
-      store->values_.clear();
-      const bool read = Database::ReadEntries(path, store->values_);
-      Log::Error("Store: cannot write " + path + " (" + failure.reason + "); " +
-                 (read ? "its saved progress is loaded, " : "its saved progress cannot be read, ") +
-                 "and progress cannot be saved this run");
-      return store;
-    }
-    if (!failure.fileIsBad || !FileExists(path)) return memoryOnly("cannot use " + path + ": " + failure.reason);
-
     // Keep the damaged file (and its log files, which belong with it) for a look later; never delete progress.
     std::string aside = path + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
     for (int n = 2; FileExists(aside); ++n) aside = path + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr))) + "-" + std::to_string(n);
     std::error_code ec;
     std::filesystem::rename(path, aside, ec);
-    if (ec) return memoryOnly(path + " is corrupt or unreadable (" + failure.reason + ") and cannot be moved aside: " + ec.message());
+    if (ec)
+      return inMemory(path + " is corrupt (" + failure.reason + ") and cannot be moved aside: " + ec.message() +
+                          "; the game plays from memory this run",
+                      "the file is corrupt", false);
     for (const char* suffix : {"-wal", "-shm", "-journal"}) {
       if (FileExists(path + suffix)) std::filesystem::rename(path + suffix, aside + suffix, ec);
-      if (ec) return memoryOnly("cannot move " + path + suffix + " aside: " + ec.message());
+      if (ec) return inMemory("cannot move " + path + suffix + " aside: " + ec.message() + "; the game plays from memory this run",
+                              "the file is corrupt", false);
     }
-    Log::Warning("Store: " + path + " is corrupt or unreadable (" + failure.reason + "); moved it to " + aside +
-                 " and started a fresh store");
+    Log::Warning("Store: " + path + " is corrupt (" + failure.reason + "); moved it to " + aside + " and started a fresh store");
     store->values_.clear();
     store->db_ = Database::Open(path, store->values_, failure);
-    if (!store->db_) return memoryOnly("cannot create a fresh store at " + path + ": " + failure.reason);
+    if (!store->db_)
+      return inMemory("cannot create a fresh store at " + path + ": " + failure.reason +
+                          "; changes are kept in memory and saved once it can be written",
+                      failure.reason, true);
   }
-  if (store->db_->ReadOnly()) {
-    Log::Error("Store: " + path + " is read-only; progress cannot be saved this run");
-    store->saveFailing_ = true;  // already said; the writes that fail are not logged again
-  }
+  store->NoteFileIdentity();
   return store;
 }
 
@@ -323,10 +366,51 @@ int KeyValueStore::WriteCount() const { return writeCount_; }
 bool KeyValueStore::SavesToFile() const { return db_ != nullptr; }
 bool KeyValueStore::HasUnsavedChanges() const { return unsavedDeleteAll_ || !unsaved_.empty(); }
 
+void KeyValueStore::NoteFileIdentity() {
+  struct stat st {};
+  if (::stat(path_.c_str(), &st) != 0) return;
+  fileDevice_ = static_cast<unsigned long long>(st.st_dev);
+  fileInode_ = static_cast<unsigned long long>(st.st_ino);
+}
+
+bool KeyValueStore::FileWasReplaced() const {
+  struct stat st {};
+  if (::stat(path_.c_str(), &st) != 0) return errno == ENOENT || errno == ENOTDIR;
+  return static_cast<unsigned long long>(st.st_dev) != fileDevice_ || static_cast<unsigned long long>(st.st_ino) != fileInode_;
+}
+
+bool KeyValueStore::Reopen() {
+  OpenFailure failure;
+  std::map<std::string, int, std::less<>> onFile;  // what the file holds is ours already, or is replaced below
+  db_ = Database::Open(path_, onFile, failure);
+  if (!db_) {
+    openProblem_ = failure.reason;
+    return false;
+  }
+  NoteFileIdentity();
+  return true;
+}
+
 void KeyValueStore::Save() {
-  if (!db_) {  // memory only: the cache is the whole store
+  if (path_.empty()) {  // a store without a file: the cache is the whole store
     unsaved_.clear();
     unsavedDeleteAll_ = false;
+    return;
+  }
+  if (db_ && FileWasReplaced()) {
+    // Writing on would go to a file nobody can reach any more: write a new one with everything.
+    Log::Warning("Store: " + path_ + " was deleted or replaced while the game ran; writing a new one with every value");
+    db_.reset();
+    unsavedDeleteAll_ = true;
+    for (const auto& [key, value] : values_) unsaved_.insert_or_assign(key, value);
+    retryOpen_ = true;
+    saveFailing_ = false;
+  }
+  if (!db_ && (!retryOpen_ || !Reopen())) {
+    if (!saveFailing_)
+      Log::Error("Store: could not save to " + path_ + ": " + openProblem_ +
+                 "; the change is kept in memory and saved with the next one that succeeds");
+    saveFailing_ = true;
     return;
   }
   std::string error;
@@ -336,8 +420,10 @@ void KeyValueStore::Save() {
     unsavedDeleteAll_ = false;
     if (saveFailing_) Log::Info("Store: saving to " + path_ + " works again; the held changes are saved");
     saveFailing_ = false;
+    openProblem_.clear();
     return;
   }
+  openProblem_ = error;
   if (!saveFailing_)
     Log::Error("Store: could not save to " + path_ + ": " + error +
                "; the change is kept in memory and saved with the next one that succeeds");

@@ -46,7 +46,7 @@ TEST(DataFolderFaults, ADataFolderThatCannotBeMadeKeepsTheGameRunningInMemoryWit
   faults::Game game(QUILLORY_ASSETS_DIR, data);
   std::string why;
   ASSERT_TRUE(PlayLevelOne(game, why)) << why;
-  EXPECT_TRUE(AnyLine(log, "progress cannot be saved")) << "no clear line about the store";
+  EXPECT_TRUE(AnyLine(log, "changes are kept in memory")) << "no clear line about the store";
   EXPECT_TRUE(AnyLine(log, "cannot create the data folder")) << "no clear line about the data folder";
   EXPECT_TRUE(AnyLine(log, "cannot write")) << "no clear line about the dictionary copy";
   // The store works in memory for the run.
@@ -143,7 +143,7 @@ TEST(DataFolderFaults, ACorruptStoreIsMovedAsideWholeAndTheGameSavesAnew) {
       std::string why;
       ASSERT_TRUE(PlayLevelOne(game, why)) << why;
     }
-    EXPECT_TRUE(AnyLine(log, "is corrupt or unreadable")) << "no clear line about the corrupt store";
+    EXPECT_TRUE(AnyLine(log, "is corrupt (")) << "no clear line about the corrupt store";
     bool kept = false;
     for (const auto& entry : std::filesystem::directory_iterator(data.Path()))
       if (entry.path().filename().string().rfind("prefs.db.corrupt-", 0) == 0) kept = faults::ReadBytes(entry.path()) == bytes;

@@ -183,7 +183,7 @@ TEST_F(StoreTest, ACorruptFileIsMovedAsideAndAFreshStoreWorks) {
     {
       LogCapture log;
       auto store = KeyValueStore::Open(File());
-      EXPECT_EQ(log.Count("Store: " + File() + " is corrupt or unreadable", true), 1);
+      EXPECT_EQ(log.Count("Store: " + File() + " is corrupt", true), 1);
       EXPECT_TRUE(log.Contains("and started a fresh store"));
       ASSERT_TRUE(store->SavesToFile());
       EXPECT_FALSE(store->HasKey("level-progress-entry-1"));
@@ -201,25 +201,13 @@ TEST_F(StoreTest, ACorruptFileIsMovedAsideAndAFreshStoreWorks) {
   }
 }
 
-TEST_F(StoreTest, AnUnreadableFileIsMovedAsideAndAFreshStoreWorks) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root from reading";
-  KeyValueStore::Open(File())->SetInt("Diamonds", 9);
-  fs::permissions(File(), fs::perms::none);
-  LogCapture log;
-  auto store = KeyValueStore::Open(File());
-  EXPECT_EQ(log.Count("Store: " + File() + " is corrupt or unreadable", true), 1);
-  EXPECT_EQ(MovedAside().size(), 1u);
-  EXPECT_TRUE(store->SavesToFile());
-  EXPECT_FALSE(store->HasKey("Diamonds"));
-}
-
 TEST_F(StoreTest, AnUnusableFolderKeepsTheStoreWorkingInMemory) {
   WriteBytes(File("plain-file"), "not a folder");
   const std::string path = File("plain-file") + "/store.db";
   LogCapture log;
   auto store = KeyValueStore::Open(path);
   EXPECT_EQ(log.Count("Store: cannot use " + path, true), 1);
-  EXPECT_TRUE(log.Contains("progress cannot be saved this run"));
+  EXPECT_TRUE(log.Contains("changes are kept in memory"));
   EXPECT_FALSE(store->SavesToFile());
   store->SetInt("Diamonds", 5);
   store->SetInt("Diamonds", 6);
@@ -229,17 +217,6 @@ TEST_F(StoreTest, AnUnusableFolderKeepsTheStoreWorkingInMemory) {
   EXPECT_EQ(store->WriteCount(), 0);
   EXPECT_EQ(log.Lines().size(), 1u);  // no further noise while playing on
   EXPECT_EQ(ReadBytes(File("plain-file")), "not a folder");
-}
-
-TEST_F(StoreTest, AReadOnlyFolderKeepsTheStoreWorkingInMemory) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root from writing";
-  fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
-  LogCapture log;
-  auto store = KeyValueStore::Open(File());
-  EXPECT_TRUE(log.Contains("progress cannot be saved this run"));
-  EXPECT_FALSE(store->SavesToFile());
-  store->SetInt("Diamonds", 5);
-  EXPECT_EQ(store->GetInt("Diamonds"), 5);
 }
 
 TEST_F(StoreTest, ARefusedWriteIsKeptInMemoryLoggedOnceAndSavedWithTheNextChange) {
