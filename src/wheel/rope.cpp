@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "platform/input.h"
 #include "platform/render.h"
 #include "wheel/finger.h"
 
@@ -25,6 +26,14 @@ void StretchTowardsFinger(engine::Behaviour& segment) {
   t.SetLocalScale(engine::Vec3(length, s.y, s.z));
   if (auto* mesh = segment.Owner().GetComponent<engine::MeshRenderer>())
     mesh->OwnMaterial().mainTextureScale = engine::Vec2(length, 1);
+}
+
+void ShowWhileHeld(engine::Behaviour& segment, bool live, float& shownAlpha) {
+  auto* mesh = segment.Owner().GetComponent<engine::MeshRenderer>();
+  if (mesh == nullptr || mesh->CurrentMaterial() == nullptr) return;
+  if (shownAlpha < 0) shownAlpha = mesh->CurrentMaterial()->color->a;
+  const float alpha = !live || segment.GetInput().GetMouseButton(0) ? shownAlpha : 0.0f;
+  if (mesh->CurrentMaterial()->color->a != alpha) mesh->OwnMaterial().color = mesh->CurrentMaterial()->color->WithAlpha(alpha);
 }
 
 }  // namespace wheel

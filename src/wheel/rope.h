@@ -10,6 +10,9 @@ namespace wheel {
 
 // Points the segment at the finger and stretches it (and its texture tiling) to reach it.
 void StretchTowardsFinger(engine::Behaviour& segment);
+// Draws the live segment only while a finger or the button is down (with letters tapped, a mouse
+// hovering between taps must not pull a line across the screen); a frozen segment always shows.
+void ShowWhileHeld(engine::Behaviour& segment, bool live, float& shownAlpha);
 
 template <class Self, bool ClickControl::*Flag>
 class RopeSegment : public engine::BehaviourOf<Self> {
@@ -18,9 +21,13 @@ class RopeSegment : public engine::BehaviourOf<Self> {
   void Start() override { this->GetTransform().SetLocalScale(engine::Vec3(0, 2, 1)); }
   void Update() override {
     ClickControl* cc = ClickControl::instance.Get();
-    if (cc == nullptr || !(cc->*Flag)) return;
-    StretchTowardsFinger(*this);
+    const bool live = cc != nullptr && cc->*Flag;
+    ShowWhileHeld(*this, live, shownAlpha_);
+    if (live) StretchTowardsFinger(*this);
   }
+
+ private:
+  float shownAlpha_ = -1;  // the material's own alpha, read on the first frame
 };
 
 }  // namespace wheel

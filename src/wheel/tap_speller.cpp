@@ -5,6 +5,7 @@
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/time.h"
 #include "platform/ui.h"
 #include "wheel/click_control.h"
 #include "wheel/letter_trigger.h"
@@ -41,6 +42,7 @@ bool TapSpeller::OnCheck(engine::Vec2 screen) const {
 }
 
 void TapSpeller::OnPress() {
+  pressFrame_ = Time().FrameCount();
   ClickControl* cc = control.Get();
   if (cc == nullptr) {
     engine::Log::Warning("TapSpeller: no wheel to spell on");
@@ -86,6 +88,9 @@ void TapSpeller::Update() {
     const ClickControl* cc = control.Get();
     if (cc == nullptr || !cc->check) Reset();
   }
+  // A press outside the wheel's area (a button, the grid, the backdrop) gives the tapped word up,
+  // as a tap beside the letters does; the area's own presses arrive before this step.
+  if (Spelling() && GetInput().GetMouseButtonDown(0) && pressFrame_ != Time().FrameCount()) Cancel();
 }
 
 void TapSpeller::Take(engine::GameObject& letter) {

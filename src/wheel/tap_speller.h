@@ -3,7 +3,9 @@
 // tap on a letter adds it (the marker jumps onto it, so the letter joins the word and its link
 // segment is drawn just as in a drag); tapping the last letter again or the check button sends the
 // word through the same release as a drag, and tapping the first letter or a spot beside the
-// letters gives it up. With the setting off, a press and its release are the drag's OnDown and OnUp.
+// letters, or anywhere else on the screen, gives it up. With the setting off, a press and its release are the drag's OnDown and OnUp.
+#include <cstdint>
+
 #include "platform/behaviour.h"
 #include "platform/math.h"
 #include "platform/object.h"
@@ -39,4 +41,5 @@ class TapSpeller : public engine::BehaviourOf<TapSpeller> {
   engine::ObjectRef first_, last_;
   int letters_ = 0;
   bool dragging_ = false;  // this press began a drag
+  std::uint64_t pressFrame_ = 0;  // the frame of the last press the wheel's area reported
 };

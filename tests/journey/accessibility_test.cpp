@@ -6,6 +6,7 @@
 
 #include "effects/settings.h"
 #include "support/game_fixture.h"
+#include "platform/render.h"
 #include "platform/camera.h"
 #include "platform/ui.h"
 #include "playscreen/first_level_guide.h"
@@ -231,7 +232,7 @@ TEST_F(Accessibility, EveryAnswerOfSeveralLevelsCanBeSpelledByTapsAndFinishesThe
   }
 }
 
-TEST_F(Accessibility, TappedLettersJoinTheWordWithTheirLinksAndTheFirstLetterOrAnEmptySpotGivesItUp) {
+TEST_F(Accessibility, TappedLettersJoinTheWordWithTheirLinksAndTheFirstLetterOrAPressAnywhereElseGivesItUp) {
   LaunchWith({{"TapLetters", 1}});
   ToMenu();
   Open("beginner", 1);
@@ -240,10 +241,23 @@ TEST_F(Accessibility, TappedLettersJoinTheWordWithTheirLinksAndTheFirstLetterOrA
   ASSERT_GE(word.size(), 3u);
   const std::vector<engine::Vec2> at = D().LetterPoints(word).value_or(std::vector<engine::Vec2>{});
   ASSERT_EQ(at.size(), word.size()) << D().LastError();
-  for (int cancel = 0; cancel < 2; ++cancel) {
+  // The link's alpha as drawn: the live one shows only while the button is down.
+  auto linkAlpha = [&](const char* clone) {
+    engine::GameObject* o = E().Find(clone);
+    auto* mesh = o != nullptr ? o->GetComponent<engine::MeshRenderer>() : nullptr;
+    return mesh != nullptr ? mesh->CurrentMaterial()->color->a : -1.0f;
+  };
+  for (int cancel = 0; cancel < 3; ++cancel) {
+    SCOPED_TRACE(cancel);
     platform->ClearSounds();
     for (size_t i = 0; i < 3; ++i) TapAt(at[i]);
     Step();
+    // A mouse moving with no button down draws no line after it; the links already made stay.
+    E().QueueInput(engine::PointerMove{{40, 1100}});
+    Step(2);
+    EXPECT_EQ(linkAlpha("Plane 2(Clone)"), 0.0f);
+    EXPECT_GT(linkAlpha("Plane(Clone)"), 0.5f);
+    EXPECT_GT(linkAlpha("Plane 1(Clone)"), 0.5f);
     auto& word_play = *CharObject::instance;
     EXPECT_EQ(word_play.currentword, word.substr(0, 3));
     EXPECT_TRUE(Shown("spelledword"));
@@ -257,8 +271,9 @@ TEST_F(Accessibility, TappedLettersJoinTheWordWithTheirLinksAndTheFirstLetterOrA
     Step();
     EXPECT_EQ(word_play.currentword, word.substr(0, 3));
     const int filled = Filled();
-    if (cancel == 0) TapAt(at[0]);  // the first letter
-    else TapAt({360, 120});          // a spot of the wheel's area beside the letters
+    if (cancel == 0) TapAt(at[0]);       // the first letter
+    else if (cancel == 1) TapAt({360, 120});  // a spot of the wheel's area beside the letters
+    else TapAt({360, 1000});             // the grid, outside the wheel
     Step(3);
     EXPECT_EQ(word_play.currentword, "");
     EXPECT_FALSE(ClickControl::instance->check);
