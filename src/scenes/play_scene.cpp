@@ -18,6 +18,7 @@
 #include "playscreen/category_sky.h"
 #include "playscreen/extra_words_view.h"
 #include "playscreen/game_manager.h"
+#include "playscreen/pause_veil.h"
 #include "playscreen/level_check.h"
 #include "scenes/game_scenes.h"
 #include "scenes/level_content.h"
@@ -54,6 +55,25 @@ GameObject& MakeCard(engine::Scene& s, GameObject& parent, Vec2 centre, Vec2 siz
 void OneLineTitle(GameObject& card) {
   if (GameObject* title = card.Child(0))
     if (auto* t = title->GetComponent<engine::Text>()) t->fontSize = Theme::Get().TextSize(44, 1.06f);
+}
+
+constexpr float kBarHeight = 104;  // the bottom bar above the safe area's bottom inset
+
+// The pause's veil over the play screen, "Paused" and a Resume button on it. The bottom bar stays
+// clear, so its Resume and Menu buttons work as they do at any time.
+void BuildPauseVeil(engine::Scene& s, GameObject& canvas, GameManager& gm) {
+  const Palette& p = Theme::Get().Colors();
+  const engine::ScreenShape& screen = ScreenFor(s);
+  GameObject& veil = MakeScreen(s, canvas, "PauseVeil", false, false);
+  const float bar = kBarHeight + screen.safe.bottom;
+  MakeImage(s, veil, "Dim", {screen.size.x / 2, (screen.size.y + bar) / 2}, {screen.size.x, screen.size.y - bar},
+            Theme::Get().Sprite("overlay"), engine::Color::White(), true);
+  const AnchorScope centred(s, kAnchorCentre);
+  // A card of its own, so the caption reads over any part of the level.
+  GameObject& card = MakeImage(s, veil, "Card", {360, 680}, {460, 300}, Theme::Get().Sprite("panel"));
+  MakeLabel(s, card, "Caption", {360, 755}, {420, 100}, PauseVeil::kCaption, 64, p.panelText, true);
+  MakeButton(s, card, "PauseResumeButton", {360, 615}, {320, 104}, "Resume", &gm, "OnResumebtn", "button", 46);
+  s.CreateObject("PauseWatch").AddComponent<PauseVeil>().veil = &veil;
 }
 
 GameObject& Slid(GameObject& o) {
@@ -160,7 +180,7 @@ void BuildBottomBar(PlayScreen& ps) {
   ps.gm.gameplaypanel = &play;
   // The bar's backing runs the screen's width and down under a gesture bar; its buttons stand
   // above the inset.
-  const float barHeight = 104 + screen.safe.bottom;
+  const float barHeight = kBarHeight + screen.safe.bottom;
   MakeImage(s, play, "BottomBar", {screen.size.x / 2, barHeight / 2}, {screen.size.x, barHeight}, theme.Sprite("bar"));
   const AnchorScope bottom(s, kAnchorBottom);
   MakeBarButton(s, play, play_names::kPause, {66, 52}, "Pause", "icon_pause", &ps.gm, "OnPausebtn");
@@ -431,6 +451,7 @@ void BuildMotion(PlayScreen& ps, const LevelContent& content) {
   for (const BuiltLevel& level : content.levels)
     if (GameObject* w = level.wordplay.Get())
       if (auto* word = w->GetComponent<CharObject>()) word->motion = &motion;
+  BuildPauseVeil(s, canvas, gm);
 }
 
 }  // namespace

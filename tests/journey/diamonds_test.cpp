@@ -13,12 +13,6 @@ class Diamonds : public GameTest {
     ToMenu();
     OpenLevel("BeginnerButton", "BeginnerLevel1");
   }
-  int FilledBoxes() {
-    int n = 0;
-    for (const auto& b : ClickControl::instance->lbboxes)
-      n += b->GetComponent<engine::Image>()->sprite == Gm().sp ? 1 : 0;
-    return n;
-  }
 };
 
 TEST_F(Diamonds, AHintWithFiftyNineOpensThePlusDiamondPanelAndWithSixtyRevealsAWord) {

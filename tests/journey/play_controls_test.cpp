@@ -59,6 +59,50 @@ TEST_F(PlayControls, PauseHoldsTheCompletionTimersAndTheMusicUntilResume) {
   EXPECT_EQ(Store().GetInt("Diamonds"), 30);
 }
 
+TEST_F(PlayControls, WhilePausedAVeilSaysSoTheWheelTakesNoPressAndAWordHalfSpelledIsGivenUp) {
+  PlayDirect(1);
+  const std::string answer = Answers("beginner", 1).front();
+  ASSERT_FALSE(Shown("PauseVeil"));
+  platform->PressKey(engine::Key::P);
+  Step();
+  ASSERT_TRUE(Shown("PauseVeil"));
+  EXPECT_EQ(TextOf("Caption"), "Paused");
+  // A drag across an answer under the veil spells nothing.
+  D().Spell(answer);
+  Step(2);
+  EXPECT_EQ(FilledBoxes(), 0);
+  EXPECT_FALSE(ClickControl::instance->check);
+  EXPECT_TRUE(CharObject::instance->currentword.empty());
+  // The veil's Resume button resumes, and the veil goes.
+  Tap("PauseResumeButton");
+  Step();
+  EXPECT_EQ(E().Time().TimeScale(), 1);
+  EXPECT_FALSE(Shown("PauseVeil"));
+  Spell(answer);
+  EXPECT_GT(FilledBoxes(), 0);
+
+  // A pause in the middle of a drag gives the word up: the release judges nothing.
+  const auto points = D().LetterPoints(Answers("beginner", 1)[1]).value_or(std::vector<engine::Vec2>{});
+  ASSERT_GE(points.size(), 2u);
+  const int filled = FilledBoxes();
+  E().QueueInput(engine::PointerDown{points[0]});
+  Step();
+  E().QueueInput(engine::PointerMove{points[1]});
+  Step(2);
+  ASSERT_TRUE(ClickControl::instance->check);
+  platform->PressKey(engine::Key::P);
+  Step();
+  EXPECT_FALSE(ClickControl::instance->check);
+  E().QueueInput(engine::PointerUp{points[1]});
+  Step(2);
+  EXPECT_FALSE(ClickControl::instance->checkonup);
+  EXPECT_EQ(FilledBoxes(), filled);
+  EXPECT_EQ(E().Find("Plane(Clone)"), nullptr);
+  // The bar's Resume works as ever.
+  Tap("ResumeButton");
+  EXPECT_FALSE(Shown("PauseVeil"));
+}
+
 TEST_F(PlayControls, BackClosesEveryShownOverlayPanelAfterThreeSecondsAndLeavesTheRestAlone) {
   PlayDirect(1);
   Tap("SettingsButton");

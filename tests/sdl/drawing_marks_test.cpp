@@ -150,7 +150,8 @@ TEST(DrawingMarksSdl, AFrameDrawnOnlyWhenMarkedShowsWhatAFrameDrawnFromScratchSh
       {"a vibration's shake", [&] { p->GetShell().Vibrate(); }, 3},
       {"the shake over", [] {}, 30, false},
       {"a banner shown", [&] { p->GetAdverts().ShowBanner(); }},
-      {"an interstitial shown", [&] { p->GetAdverts().ShowInterstitial(); }},
+      // The stand-in shows its first full-screen advert as the third level is finished.
+      {"an interstitial shown", [&] { for (int i = 0; i < 3; ++i) p->GetAdverts().ShowLevelComplete(); }},
       {"the interstitial closed", [&] { p->Tap({360, 1280 - 948}); }, 2},
       {"a rewarded video counting down", [&] { p->GetAdverts().ShowRewardedVideo([](engine::RewardedOutcome) {}); }, 20},
       {"the video over", [] {}, 150, false},

@@ -56,13 +56,15 @@ TEST(StandInAdverts, WithNoVideoReadyARequestShowsNothingAndReportsNothing) {
   unsetenv("QUILLORY_NO_VIDEO");
 }
 
-TEST(StandInAdverts, InterstitialsShowAtMostOnceInTwoMinutesAndKeepThePointerFromTheGame) {
+TEST(StandInAdverts, FullScreenAdvertsArePacedTogetherAndKeepThePointerFromTheGame) {
   auto p = sdltest::Offscreen("interstitial");
   scenes::RegisterDemoScene(p->GetEngine(), 0);
   p->GetEngine().LoadSceneNow(0);
   auto& ads = p->GetAdverts();
   ads.ShowInterstitial();
-  EXPECT_TRUE(ads.InterstitialShowing());
+  EXPECT_FALSE(ads.InterstitialShowing()) << "before any level is finished";
+  for (int i = 0; i < 3; ++i) ads.ShowLevelComplete();
+  EXPECT_TRUE(ads.InterstitialShowing()) << "as the third level is finished";
   // A tap on a game button under the advert does not reach the button.
   p->Tap(scenes::DemoLayout::CopyButton());
   EXPECT_TRUE(p->GetShell().Clipboard().empty());
@@ -71,12 +73,13 @@ TEST(StandInAdverts, InterstitialsShowAtMostOnceInTwoMinutesAndKeepThePointerFro
   EXPECT_FALSE(ads.InterstitialShowing());
 
   // The pacing runs on real time; the advert's clock is moved on without drawing two minutes.
+  ads.ShowLevelComplete();
   ads.Update(60);
   ads.ShowLevelComplete();
   EXPECT_FALSE(ads.InterstitialShowing()) << "a minute after the last one";
   ads.Update(61);
   ads.ShowLevelFailed();
-  EXPECT_TRUE(ads.InterstitialShowing()) << "two minutes after the last one";
+  EXPECT_TRUE(ads.InterstitialShowing()) << "two minutes and two levels after the last one";
   EXPECT_EQ(ads.ShownInterstitials(), 2);
 }
 

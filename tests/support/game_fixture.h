@@ -234,6 +234,13 @@ class GameFixture : public ::testing::Test {
       out += b->Child(0)->GetComponent<engine::Text>()->text;
     return out;
   }
+  // Letter boxes of the running level that show the filled sprite.
+  int FilledBoxes() {
+    int n = 0;
+    for (const auto& b : Wheel().lbboxes)
+      n += b.Get() != nullptr && b->GetComponent<engine::Image>()->sprite == Manager().sp ? 1 : 0;
+    return n;
+  }
   bool SlotFilled(int slot) {
     for (const auto& b : *Word().Slots()[static_cast<size_t>(slot - 1)].boxes)
       if (b->GetComponent<engine::Image>()->sprite != Manager().sp) return false;

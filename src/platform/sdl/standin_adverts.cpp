@@ -47,15 +47,11 @@ void StandInAdverts::HideBanner() {
   banner_ = false;
 }
 
-void StandInAdverts::Interstitial(const std::string& caption) {
-  if (mode_ != Mode::None) return;  // an advert is already on screen
-  const double since = now_ - lastInterstitial_;
-  if (since < kInterstitialPacing) {
-    Log::Info("advert stand-in: " + caption + " not shown, the last one was " +
-              std::to_string(static_cast<int>(since)) + " s ago");
+void StandInAdverts::Interstitial(AdvertPacing::Kind kind, const std::string& caption) {
+  if (!pacing_.Request(kind, now_, mode_ == Mode::None)) {
+    Log::Info("advert stand-in: " + caption + " not shown, " + pacing_.LastRefusal());
     return;
   }
-  lastInterstitial_ = now_;
   ++shownInterstitials_;
   mode_ = Mode::Interstitial;
   caption_ = caption;
@@ -64,15 +60,15 @@ void StandInAdverts::Interstitial(const std::string& caption) {
 
 void StandInAdverts::ShowInterstitial() {
   requests_.push_back("interstitial");
-  Interstitial("Interstitial advert");
+  Interstitial(AdvertPacing::Kind::Interstitial, "Interstitial advert");
 }
 void StandInAdverts::ShowLevelComplete() {
   requests_.push_back("level complete");
-  Interstitial("Level-complete advert");
+  Interstitial(AdvertPacing::Kind::LevelComplete, "Level-complete advert");
 }
 void StandInAdverts::ShowLevelFailed() {
   requests_.push_back("level failed");
-  Interstitial("Level-failed advert");
+  Interstitial(AdvertPacing::Kind::LevelFailed, "Level-failed advert");
 }
 
 bool StandInAdverts::ShowRewardedVideo(std::function<void(RewardedOutcome)> onResult) {

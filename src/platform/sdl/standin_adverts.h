@@ -1,13 +1,15 @@
 #pragma once
 // The advert service on desktop: an honest stand-in, labelled as such on screen. A banner strip
-// along the bottom, an interstitial the player closes (shown at most once every two minutes), and
-// a rewarded "video" that counts down with a progress bar and a skip button: skip reports skipped,
-// the end reports finished. Level-complete and level-failed adverts are interstitials too.
+// along the bottom, an interstitial the player closes, and a rewarded "video" that counts down
+// with a progress bar and a skip button: skip reports skipped, the end reports finished.
+// Level-complete and level-failed adverts are interstitials too; every full-screen kind is paced
+// together (AdvertPacing).
 // With no video ready (a flag or QUILLORY_NO_VIDEO=1) a rewarded request shows nothing.
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/advert_pacing.h"
 #include "platform/screen.h"
 #include "platform/services.h"
 #include "sdl_renderer.h"
@@ -20,7 +22,6 @@ namespace engine::sdl {
 
 class StandInAdverts : public AdvertService, public Overlay {
  public:
-  static constexpr double kInterstitialPacing = 120.0;  // seconds between interstitials
 
   StandInAdverts(bool videoReady, double videoSeconds);
   void SetEngine(Engine* engine) { engine_ = engine; }
@@ -59,7 +60,7 @@ class StandInAdverts : public AdvertService, public Overlay {
   ScreenShape Screen() const;
   ScreenRect Placed(ScreenRect design) const;
   enum class Mode { None, Interstitial, Video };
-  void Interstitial(const std::string& caption);
+  void Interstitial(AdvertPacing::Kind kind, const std::string& caption);
   void EndVideo(RewardedOutcome outcome);
   void Changed();  // what the overlay shows changed: the next frame is drawn
 
@@ -70,7 +71,7 @@ class StandInAdverts : public AdvertService, public Overlay {
   Mode mode_ = Mode::None;
   std::string caption_;
   double now_ = 0;
-  double lastInterstitial_ = -1e9;
+  AdvertPacing pacing_;
   double videoElapsed_ = 0;
   bool pressedButton_ = false;
   std::function<void(RewardedOutcome)> onResult_;
