@@ -59,23 +59,6 @@ void OneLineTitle(GameObject& card) {
 
 constexpr float kBarHeight = 104;  // the bottom bar above the safe area's bottom inset
 
-// The pause's veil over the play screen, "Paused" and a Resume button on it. The bottom bar stays
-// clear, so its Resume and Menu buttons work as they do at any time.
-void BuildPauseVeil(engine::Scene& s, GameObject& canvas, GameManager& gm) {
-  const Palette& p = Theme::Get().Colors();
-  const engine::ScreenShape& screen = ScreenFor(s);
-  GameObject& veil = MakeScreen(s, canvas, "PauseVeil", false, false);
-  const float bar = kBarHeight + screen.safe.bottom;
-  MakeImage(s, veil, "Dim", {screen.size.x / 2, (screen.size.y + bar) / 2}, {screen.size.x, screen.size.y - bar},
-            Theme::Get().Sprite("overlay"), engine::Color::White(), true);
-  const AnchorScope centred(s, kAnchorCentre);
-  // A card of its own, so the caption reads over any part of the level.
-  GameObject& card = MakeImage(s, veil, "Card", {360, 680}, {460, 300}, Theme::Get().Sprite("panel"));
-  MakeLabel(s, card, "Caption", {360, 755}, {420, 100}, PauseVeil::kCaption, 64, p.panelText, true);
-  MakeButton(s, card, "PauseResumeButton", {360, 615}, {320, 104}, "Resume", &gm, "OnResumebtn", "button", 46);
-  s.CreateObject("PauseWatch").AddComponent<PauseVeil>().veil = &veil;
-}
-
 GameObject& Slid(GameObject& o) {
   AddSlideOut(o, kSlideLeft);
   return o;
@@ -451,7 +434,25 @@ void BuildMotion(PlayScreen& ps, const LevelContent& content) {
   for (const BuiltLevel& level : content.levels)
     if (GameObject* w = level.wordplay.Get())
       if (auto* word = w->GetComponent<CharObject>()) word->motion = &motion;
-  BuildPauseVeil(s, canvas, gm);
+}
+
+// The pause's veil over the play screen, "Paused" and a Resume button on a card of its own, so the
+// caption reads over any part of the level. The bottom bar stays clear, so its Resume and Menu
+// buttons work as they do at any time.
+void BuildPauseVeil(PlayScreen& ps) {
+  engine::Scene& s = ps.s;
+  const Palette& p = Theme::Get().Colors();
+  const engine::ScreenShape& screen = ScreenFor(s);
+  GameObject& veil = MakeScreen(s, ps.canvas, "PauseVeil", false, false);
+  const float bar = kBarHeight + screen.safe.bottom;
+  GameObject& dim = s.CreateObject("Dim", &veil);
+  dim.GetTransform().SetPosition({screen.size.x / 2, (screen.size.y + bar) / 2, 0});
+  dim.AddComponent<engine::UIRect>(Vec2(screen.size.x, screen.size.y - bar));
+  dim.AddComponent<engine::Image>(Theme::Get().Sprite("overlay")).raycastTarget = true;
+  GameObject& card = MakeImage(s, veil, "Card", {360, 680}, {460, 300}, Theme::Get().Sprite("panel"));
+  MakeLabel(s, card, "Caption", {360, 755}, {420, 100}, PauseVeil::kCaption, 64, p.panelText, true);
+  MakeButton(s, card, "PauseResumeButton", {360, 615}, {320, 104}, "Resume", &ps.gm, "OnResumebtn", "button", 46);
+  s.CreateObject("PauseWatch").AddComponent<PauseVeil>().veil = &veil;
 }
 
 }  // namespace
@@ -473,6 +474,7 @@ void BuildPlayScene(engine::Scene& s) {
   BuildDiamondPanels(ps);
   BuildCompletePanel(ps);
   BuildMotion(ps, content);
+  BuildPauseVeil(ps);
 }
 
 }  // namespace scenes
