@@ -2,6 +2,9 @@
 // the board lies on the screen, and the gap between neighbours is a small part of a box.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 #include "scenes/theme.h"
 #include "support/game_fixture.h"
 
@@ -54,6 +57,36 @@ TEST(ShippedLevels, EveryGridsBoxesStandApartOnTheirBoardWithinTheScreen) {
       EXPECT_GT(nearest, 0.02f * boxes[0].size.x);
       EXPECT_LT(nearest, 0.12f * boxes[0].size.x);
     }
+  }
+}
+
+// The grid reads as written: row 0 on top and column 0 on the left, on the screen the player sees.
+TEST(ShippedLevels, EveryGridsFirstRowIsOnTopAndItsFirstColumnOnTheLeft) {
+  struct Fixture : gametest::GameFixture {
+    void TestBody() override {}
+  } t;
+  t.StartScene(scenes::WordplayTestSceneOptions{});
+  for (const scenes::BuiltLevel& level : t.content->levels) {
+    SCOPED_TRACE(level.category + " level " + std::to_string(level.number));
+    engine::GameObject* ui = level.root.Get() ? level.root.Get()->FindChild("ui") : nullptr;
+    ASSERT_NE(ui, nullptr);
+    int pairs = 0;
+    for (const auto& child : ui->Children()) {
+      int col = 0, row = 0;
+      if (child->Tag() != "lbboxes" || std::sscanf(child->Name().c_str(), "box %d,%d", &col, &row) != 2) continue;
+      const engine::Vec2 at = child->GetComponent<engine::UIRect>()->ScreenBox().min;
+      const std::string below = "box " + std::to_string(col) + "," + std::to_string(row + 1);
+      const std::string right = "box " + std::to_string(col + 1) + "," + std::to_string(row);
+      if (engine::GameObject* b = ui->FindChild(below)) {
+        EXPECT_LT(b->GetComponent<engine::UIRect>()->ScreenBox().min.y, at.y) << below << " is not under " << child->Name();
+        ++pairs;
+      }
+      if (engine::GameObject* r = ui->FindChild(right)) {
+        EXPECT_GT(r->GetComponent<engine::UIRect>()->ScreenBox().min.x, at.x) << right << " is not right of " << child->Name();
+        ++pairs;
+      }
+    }
+    EXPECT_GT(pairs, 0) << "no neighbouring boxes to compare";
   }
 }
 

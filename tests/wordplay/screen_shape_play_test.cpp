@@ -12,6 +12,10 @@ struct ShapeCase {
   const char* name;
   int width, height;
   engine::SafeInsets insets;
+  // How far the centres of the small grid's top row stand below the top of the safe area: its
+  // area's top keeps 55 px below the safe top, its bottom rises with the wheel, and the grid of
+  // four rows of capped boxes stands in the middle of that area.
+  float topRowBelowSafeTop;
 };
 
 class ScreenShapePlay : public gametest::GameFixture, public ::testing::WithParamInterface<ShapeCase> {};
@@ -35,13 +39,27 @@ TEST_P(ScreenShapePlay, AWordDraggedThroughTheLettersWhereTheyAreDrawnFillsItsBo
   EXPECT_EQ(SlotText(9), "CAST");
 }
 
+TEST_P(ScreenShapePlay, TheGridsTopRowStandsItsDistanceBelowTheTopOfTheSafeArea) {
+  const ShapeCase& c = GetParam();
+  screen = engine::ScreenShape::ForPixels(c.width, c.height, c.insets);
+  StartLevel({gametest::CatsLevel()});
+  const float safeTop = screen.size.y - screen.safe.top;
+  for (const char* name : {"box 0,0", "box 1,0", "box 2,0"}) {
+    engine::GameObject* box = Level().root->FindChild("ui")->FindChild(name);
+    ASSERT_NE(box, nullptr) << name;
+    const auto on = box->GetComponent<engine::UIRect>()->ScreenBox();
+    EXPECT_NEAR(safeTop - (on.min.y + on.size.y / 2), c.topRowBelowSafeTop, 0.5f) << name;
+  }
+}
+
 void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapePlay,
-                         ::testing::Values(ShapeCase{"Design", 720, 1280, {}}, ShapeCase{"TallPhone", 1080, 2400, {}},
-                                           ShapeCase{"Tablet", 1536, 2048, {}},
-                                           ShapeCase{"TallPhoneWithNotch", 1080, 2400, {90, 0, 0, 0}},
-                                           ShapeCase{"RoundCorners", 1080, 2400, {0, 60, 40, 40}}),
+                         ::testing::Values(ShapeCase{"Design", 720, 1280, {}, 137.5f},
+                                           ShapeCase{"TallPhone", 1080, 2400, {}, 257.5f},
+                                           ShapeCase{"Tablet", 1536, 2048, {}, 137.5f},
+                                           ShapeCase{"TallPhoneWithNotch", 1080, 2400, {90, 0, 0, 0}, 235.0f},
+                                           ShapeCase{"RoundCorners", 1080, 2400, {0, 60, 40, 40}, 289.3f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
