@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -119,6 +120,31 @@ TEST_F(DictionaryTest, ACopyThatIsNotAReadableDictionaryIsReplaced) {
     EXPECT_EQ(log.Count("Database written"), 1);
     EXPECT_EQ(Lookup(service, "cat"), Texts{"cat"});
   }
+}
+
+// The header's page count counts only while its "valid for" number matches the change counter;
+// a copy written by a tool that left a stale count (larger than the file) is whole, and kept.
+TEST_F(DictionaryTest, ACopyWithAStaleHeaderPageCountIsKeptAndNotCopiedAgain) {
+  dicttest::MakeDictionary(Packaged(), {"cat"});
+  engine::Bytes copy = dicttest::ReadBytes(Packaged());
+  ASSERT_GE(copy.size(), 100u);
+  auto get = [&](size_t at) {
+    std::uint32_t v = 0;
+    for (size_t i = 0; i < 4; ++i) v = v << 8 | copy[at + i];
+    return v;
+  };
+  auto put = [&](size_t at, std::uint32_t v) {
+    for (size_t i = 0; i < 4; ++i) copy[at + i] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
+  };
+  put(28, 1000);          // the page count: far more than the file holds
+  put(92, get(24) + 1);   // valid for another change than the file's last
+  std::filesystem::create_directories(data);
+  dicttest::WriteBytes(Installed(), copy);
+  for (int evaluation = 0; evaluation < 2; ++evaluation) {
+    DataService service("ab.db", *files);
+    EXPECT_EQ(Lookup(service, "cat"), Texts{"cat"});
+  }
+  EXPECT_EQ(dicttest::ReadBytes(Installed()), copy) << "the copy was written again";
 }
 
 TEST_F(DictionaryTest, ACopyFromAnotherGameVersionIsRefreshedAndTheSameVersionIsKept) {

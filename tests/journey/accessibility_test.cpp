@@ -288,6 +288,27 @@ TEST_F(Accessibility, TappedLettersJoinTheWordWithTheirLinksAndTheFirstLetterOrA
   }
 }
 
+TEST_F(Accessibility, OneLetterTappedTwiceSendsNothingAndSoundsNoBuzzer) {
+  LaunchWith({{"TapLetters", 1}});
+  ToMenu();
+  Open("beginner", 1);
+  const std::vector<engine::Vec2> at = D().LetterPoints(Answers("beginner", 1).front()).value_or(std::vector<engine::Vec2>{});
+  ASSERT_FALSE(at.empty()) << D().LastError();
+  platform->ClearSounds();
+  const int filled = Filled();
+  TapAt(at[0]);
+  Step();
+  EXPECT_TRUE(Shown("TapCheckButton"));
+  TapAt(at[0]);
+  Step(3);
+  EXPECT_EQ(platform->CountSounds("buzzer"), 0);
+  EXPECT_FALSE(Shown("floatingerror")) << "a word given up is no miss";
+  EXPECT_FALSE(ClickControl::instance->check);
+  EXPECT_EQ(CharObject::instance->currentword, "");
+  EXPECT_FALSE(Shown("TapCheckButton"));
+  EXPECT_EQ(Filled(), filled);
+}
+
 TEST_F(Accessibility, AWordSpelledByTapsIsEvaluatedExactlyAsTheSameWordDragged) {
   // An answer, a real word that is no answer, letters that make no word, and one letter.
   const std::string answer = Answers("beginner", 1).front();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <sstream>
 
 #include "dictionary/data_service.h"
@@ -95,6 +96,28 @@ TEST_F(MotionTest, AFoundWordsLettersFlyInOneAfterAnotherAndLandInTheirBoxes) {
     EXPECT_FLOAT_EQ(Letter(b)->color->a, 1.0f) << b->Name();
     EXPECT_FLOAT_EQ(b->GetTransform().LocalScale().x, 1.0f) << "each box has popped back";
   }
+}
+
+TEST_F(MotionTest, AnAnswerFoundAgainFlashesItsBoxesAndNoLetterFlies) {
+  OpenFirstLevel(false);
+  const std::string answer = Answers("beginner", 1).front();
+  ASSERT_TRUE(driver->Spell(answer, 0)) << driver->LastError();
+  Advance(2);  // landed and settled
+  ASSERT_EQ(Flyers(), 0);
+  ASSERT_TRUE(driver->Spell(answer, 0)) << driver->LastError();
+  std::map<engine::GameObject*, float> largest;
+  for (int frame = 0; frame < 40; ++frame) {
+    Step();
+    EXPECT_EQ(Flyers(), 0) << "frame " << frame;
+    for (engine::GameObject* b : Boxes()) {
+      EXPECT_FLOAT_EQ(Letter(b)->color->a, 1.0f) << "a shown letter stays shown";
+      largest[b] = std::max(largest[b], b->GetTransform().LocalScale().x);
+    }
+  }
+  int flashed = 0;
+  for (const auto& [box, scale] : largest) flashed += scale > 1.05f;
+  EXPECT_EQ(flashed, static_cast<int>(answer.size()));
+  for (engine::GameObject* b : Boxes()) EXPECT_FLOAT_EQ(b->GetTransform().LocalScale().x, 1.0f) << b->Name();
 }
 
 TEST_F(MotionTest, EveryStateChangeOfAWholeLevelHappensOnTheSameFrameWithMotionOnAndOff) {

@@ -349,5 +349,32 @@ TEST_F(LevelResumeTest, ASavedEntryThatDoesNotFitTheLevelIsIgnoredWithOneLogLine
   }
 }
 
+// An entry holds 14 slot bits and the level number in the 17 bits above them, so a level up to
+// 131071 is saved and read back whole, and a larger one is never saved.
+TEST_F(LevelResumeTest, TheEntrysLargestLevelRoundTripsAndOnePastItIsNeverSaved) {
+  for (const int level : {1, 131071}) {
+    const int entry = LevelResume::Encode(level, LevelResume::kSlotMask);
+    EXPECT_GT(entry, 0) << level;
+    EXPECT_EQ(LevelResume::LevelOf(entry), level);
+    EXPECT_EQ(LevelResume::SlotsOf(entry), LevelResume::kSlotMask);
+  }
+  ToMenu();
+  OpenBeginnerDirectly(1);
+  const auto answers = Answers("beginner", 1);
+  ASSERT_GE(answers.size(), 2u);
+  LevelResume* resume = CharObject::instance->Owner().GetComponent<LevelResume>();
+  ASSERT_NE(resume, nullptr);
+  resume->level = 131071;
+  Spell(answers[0]);
+  EXPECT_EQ(Store().GetInt(kKey), LevelResume::Encode(131071, 1 << SlotOf(answers[0])));
+  EXPECT_EQ(LevelResume::LevelOf(Store().GetInt(kKey)), 131071);
+  Reinstall({});
+  ToMenu();
+  OpenBeginnerDirectly(1);
+  CharObject::instance->Owner().GetComponent<LevelResume>()->level = 131072;
+  Spell(answers[1]);
+  EXPECT_FALSE(Store().HasKey(kKey)) << "one past the largest level is refused, not saved wrapped round";
+}
+
 }  // namespace
 }  // namespace journey
