@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "daily/daily_selection.h"
+#include "platform/dates.h"
 #include "platform/engine.h"
 #include "platform/files.h"
 #include "platform/screen.h"
@@ -46,6 +48,10 @@ const char* kUsage =
     "  --wait SECONDS          let the game run between actions\n"
     "  --autoplay              play the current level by dragging through each answer\n"
     "  --headless              no window, no picture (with --autoplay)\n"
+    "  --date YYYY-MM-DD       take that date as today (the daily puzzle, the streak)\n"
+    "  --daily                 open today's daily puzzle\n"
+    "  --from YYYY-MM-DD       with --headless --autoplay --daily: the first date to play (default today)\n"
+    "  --days N                with --headless --autoplay --daily: how many dates to play (default 1)\n"
     "  --demo                  show the renderer's demo scene\n"
     "  --no-video-ready        no rewarded video is ever ready (also QUILLORY_NO_VIDEO=1)\n"
     "  --skip-splash           start in the main menu\n"
@@ -74,6 +80,10 @@ struct Args {
   bool help = false;
   int width = 0, height = 0;
   engine::SafeInsets safeArea;
+  std::optional<engine::CalendarDate> date;  // today, for the game
+  bool daily = false;
+  std::optional<engine::CalendarDate> from;  // the headless daily run's first date
+  int days = 1;
 };
 
 // The packaged assets without --assets: an installed program reads <prefix>/share/quillory, one in
@@ -128,6 +138,26 @@ std::optional<Args> Parse(int argc, char** argv) {
       a.noVideo = true;
     } else if (flag == "--skip-splash") {
       a.skipSplash = true;
+    } else if (flag == "--daily") {
+      a.daily = true;
+    } else if (flag == "--date" || flag == "--from") {
+      auto v = value();
+      if (!v) return std::nullopt;
+      auto d = engine::CalendarDate::Parse(*v);
+      if (!d) {
+        std::fprintf(stderr, "quillory: %s wants a date as YYYY-MM-DD, not \"%s\"\n", flag.c_str(), v->c_str());
+        return std::nullopt;
+      }
+      (flag == "--date" ? a.date : a.from) = d;
+    } else if (flag == "--days") {
+      auto v = value();
+      if (!v) return std::nullopt;
+      double n = 0;
+      if (!ParseNumber(*v, n) || n < 1 || n > 10000 || n != static_cast<int>(n)) {
+        std::fprintf(stderr, "quillory: --days wants a whole number from 1 to 10000, not \"%s\"\n", v->c_str());
+        return std::nullopt;
+      }
+      a.days = static_cast<int>(n);
     } else if (flag == "--screenshot" || flag == "--after" || flag == "--scene" || flag == "--level" ||
                flag == "--data" || flag == "--assets" || flag == "--seed" || flag == "--spell" || flag == "--tap" ||
                flag == "--click" || flag == "--press" || flag == "--open-panel" || flag == "--wait" ||
@@ -223,6 +253,7 @@ int RunSdl(const Args& args) {
     return 1;
   }
   engine::Engine& e = p.GetEngine();
+  if (args.date) e.SetDates(std::make_unique<engine::FixedDateService>(*args.date));
   const bool game = !args.demo;
   if (game) {
     scenes::RegisterGameScenes(e);
@@ -230,16 +261,17 @@ int RunSdl(const Args& args) {
     scenes::RegisterDemoScene(e, 0);
   }
 
-  if (!level && game && args.autoplay) level = scenes::CurrentLevel(e.Store());
+  if (!level && game && args.autoplay && !args.daily) level = scenes::CurrentLevel(e.Store());
 
   int start = args.scene.value_or(args.skipSplash ? scenes::kMenuScene : scenes::kSplashScene);
-  if (level) start = scenes::kPlayScene;
+  if (level || (game && args.daily)) start = scenes::kPlayScene;
   if (!game) start = 0;
   // The splash hosts the services that outlive every scene; it runs one frame before any jump.
   e.LoadSceneNow(scenes::kSplashScene);
   if (start != scenes::kSplashScene) {
     p.Step();
     if (level) scenes::SelectLevel(*level);
+    if (game && args.daily) daily::DailySelection::Choose(e.Dates().Today());
     e.LoadSceneNow(start);
   }
   p.Step();
@@ -289,6 +321,11 @@ int RunHeadless(const Args& args) {
     o.dataFolder = (std::filesystem::temp_directory_path(ec) / "quillory-autoplay").string();
   }
   if (args.seed != 0) o.seed = args.seed;
+  if (args.daily) {
+    const engine::CalendarDate today = args.date.value_or(engine::LocalDateService{}.Today());
+    scenes::DailyAutoplayReport report;
+    return scenes::RunHeadlessDailyAutoplay(o, args.from.value_or(today), args.days, std::cout, report);
+  }
   return scenes::RunHeadlessAutoplay(o, std::cout);
 }
 
@@ -300,6 +337,10 @@ int main(int argc, char** argv) {
   if (args->help) {
     std::fputs(kUsage, stdout);
     return 0;
+  }
+  if (args->daily && args->level) {
+    std::fprintf(stderr, "quillory: --daily and --level each open a level; give one of them\n");
+    return 2;
   }
   if (args->headless) {
     if (!args->autoplay) {

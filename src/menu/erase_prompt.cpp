@@ -25,6 +25,7 @@ void ErasePrompt::OnErase() {
   } else {
     engine::Log::Warning("erase prompt: no level lists to lock again");
   }
+  if (daily::DailyButton* daily = dailybutton.Get()) daily->Refresh();
   if (engine::GameObject* n = notice.Get()) {
     n->SetActive(true);
     StopAllRoutines();  // a second erase shows the notice for the full time again

@@ -2,6 +2,7 @@
 // Ask before erasing: the clear-data control first asks "Erase all progress, diamonds and
 // settings?". Erase runs the menu's clear-data operation and shows "Progress erased" for a moment;
 // Keep closes the question and changes nothing. Like the clear-data operation, it plays no click.
+#include "daily/daily_menu.h"
 #include "platform/behaviour.h"
 #include "platform/object.h"
 #include "platform/routine.h"
@@ -19,6 +20,7 @@ class ErasePrompt : public engine::BehaviourOf<ErasePrompt> {
   engine::ObjectRef notice;     // "Progress erased", hidden as authored
   engine::Ref<LevelProgressView> progressview;  // shows the erased progress at once
   engine::Ref<LevelsHandler> levels;             // locks the levels the erased progress had opened
+  engine::Ref<daily::DailyButton> dailybutton;  // and the daily puzzle's tick
 
   void OnAskErase();  // the clear-data control
   void OnErase();

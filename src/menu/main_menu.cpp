@@ -1,5 +1,7 @@
 #include "menu/main_menu.h"
 
+#include <algorithm>
+
 #include "effects/link_settings.h"
 #include "platform/animator.h"
 #include "platform/engine.h"
@@ -131,7 +133,9 @@ void MainMenu::OnPlay() {
   if (!IsActive(mainpanel)) return;
   Show(categoriespanel, true);
   StartRoutine(vokeinteractbackbtn(kTransitionSeconds, menu::ChildOf(categoriespanel, 3)));
-  SlideChildren(mainpanel, 0, 6);
+  // Children 0..6, and the daily puzzle's buttons the screen holds after them.
+  const engine::GameObject* screen = mainpanel.Get();
+  SlideChildren(mainpanel, 0, std::max(6, screen != nullptr ? screen->ChildCount() - 1 : 6));
   StartRoutine(voke(kTransitionSeconds, mainpanel));
 }
 

@@ -117,4 +117,11 @@ inline const Category* CategoryNamed(std::string_view name) {
   return nullptr;
 }
 
+// The daily puzzle: not one of the numbered runs (its dates and streak live in daily/, and no
+// behaviour has a per-category field for it), but its level resumes as theirs do, numbered by the
+// day's index in the daily file.
+inline constexpr Category kDaily{3,        "daily",  "Daily",  0,       0,       "",      "dailyfound", "",
+                                 "levels/daily.json", "dailylevels", "", "", "sky_daily", nullptr, nullptr, nullptr,
+                                 nullptr,  nullptr,  nullptr,  nullptr, nullptr, nullptr};
+
 }  // namespace playscreen

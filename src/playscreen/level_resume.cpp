@@ -6,6 +6,7 @@
 #include "platform/log.h"
 #include "platform/object.h"
 #include "platform/ui.h"
+#include "daily/daily_selection.h"
 #include "playscreen/levels_handler.h"
 #include "wordplay/letter_box.h"
 #include "wordplay/word_motion.h"
@@ -184,6 +185,7 @@ void LevelResume::ForgetSelected(engine::KeyValueStore& store) {
   const LevelsHandler::Selection sel = LevelsHandler::instance ? *LevelsHandler::instance : LevelsHandler::Selection{};
   for (const playscreen::Category* c : playscreen::kCategories)
     if (sel.*c->selected) Forget(store, *c);
+  if (daily::DailySelection::Chosen()) Forget(store, playscreen::kDaily);
 }
 
 void LevelResume::Choose(engine::KeyValueStore& store, const playscreen::Category& category, int level) {

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <iomanip>
+#include <memory>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
+#include "daily/daily_streak.h"
 #include "platform/engine.h"
 #include "platform/store.h"
 #include "platform/ui.h"
@@ -23,6 +26,33 @@ namespace scenes {
 
 namespace {
 constexpr double kScreenSettle = 1.6;  // a menu transition and its hide
+
+// Prints the report's lines as they come and keeps them.
+struct Reporter {
+  std::ostream& out;
+  std::vector<std::string>& lines;
+  bool failed = false;
+  void Say(const std::string& line) {
+    out << line << '\n';
+    out.flush();
+    lines.push_back(line);
+  }
+  void Fail(const std::string& what) {
+    Say("autoplay stopped: " + what);
+    failed = true;
+  }
+};
+
+// The game launched headless on the splash, on `today` when one is given.
+std::unique_ptr<engine::headless::HeadlessPlatform> Launch(const AutoplayOptions& options,
+                                                           std::optional<engine::CalendarDate> today = {}) {
+  auto p = std::make_unique<engine::headless::HeadlessPlatform>(
+      engine::headless::Options{options.assetsFolder, options.dataFolder, options.seed, 1.0 / 60.0, options.echoLog});
+  if (today) p->GetEngine().SetDates(std::make_unique<engine::FixedDateService>(*today));
+  RegisterGameScenes(p->GetEngine());
+  p->GetEngine().LoadSceneNow(kSplashScene);
+  return p;
+}
 }  // namespace
 
 int RunHeadlessAutoplay(const AutoplayOptions& options, std::ostream& out) {
@@ -31,23 +61,14 @@ int RunHeadlessAutoplay(const AutoplayOptions& options, std::ostream& out) {
 }
 
 int RunHeadlessAutoplay(const AutoplayOptions& options, std::ostream& out, AutoplayReport& report) {
-  auto say = [&](const std::string& line) {
-    out << line << '\n';
-    out.flush();
-    report.lines.push_back(line);
-  };
-  engine::headless::HeadlessPlatform p(
-      engine::headless::Options{options.assetsFolder, options.dataFolder, options.seed, 1.0 / 60.0, options.echoLog});
+  Reporter r{out, report.lines};
+  auto say = [&](const std::string& line) { r.Say(line); };
+  auto fail = [&](const std::string& what) { r.Fail(what); };
+  bool& failed = r.failed;
+  auto launch = Launch(options);
+  engine::headless::HeadlessPlatform& p = *launch;
   engine::Engine& e = p.GetEngine();
   GameDriver d(p, options.framesPerLeg);
-  RegisterGameScenes(e);
-  e.LoadSceneNow(kSplashScene);
-
-  bool failed = false;
-  auto fail = [&](const std::string& what) {
-    say("autoplay stopped: " + what);
-    failed = true;
-  };
   if (!d.WaitUntil([&] { return d.ActiveSceneNumber() == kMenuScene; }, 3)) fail("the menu did not open");
   p.Step(2);
   if (!failed && d.IsShown("RatePanel") && !d.Tap("LaterButton")) fail(d.LastError());
@@ -122,6 +143,63 @@ int RunHeadlessAutoplay(const AutoplayOptions& options, std::ostream& out, Autop
   report.diamonds = playscreen::DiamondBalance::Read(e.Store());
   say("Diamonds " + std::to_string(report.diamonds));
   return failed || report.completed != report.total ? 1 : 0;
+}
+
+int RunHeadlessDailyAutoplay(const AutoplayOptions& options, engine::CalendarDate from, int days, std::ostream& out,
+                             DailyAutoplayReport& report) {
+  Reporter r{out, report.lines};
+  auto say = [&](const std::string& line) { r.Say(line); };
+  auto fail = [&](const std::string& what) { r.Fail(what); };
+  bool& failed = r.failed;
+  auto launch = Launch(options, from);
+  engine::headless::HeadlessPlatform& p = *launch;
+  engine::Engine& e = p.GetEngine();
+  auto setToday = [&](engine::CalendarDate d) { e.SetDates(std::make_unique<engine::FixedDateService>(d)); };
+  GameDriver d(p, options.framesPerLeg);
+  auto inMenu = [&] { return d.ActiveSceneNumber() == kMenuScene && d.IsShown(menu_names::kDaily); };
+  if (!d.WaitUntil(inMenu, 3)) fail("the menu did not open");
+  for (int i = 0; i < days && !failed; ++i) {
+    const engine::CalendarDate date = from.AddDays(i);
+    p.Step(2);
+    if (d.IsShown("RatePanel")) {
+      if (!d.Tap("LaterButton")) { fail(d.LastError()); break; }
+      d.WaitUntil([&] { return !d.IsShown("RatePanel"); }, 3);  // its veil takes presses until it goes
+    }
+    if (!d.Tap(menu_names::kDaily)) { fail(date.ToString() + ": " + d.LastError()); break; }
+    if (!d.WaitUntil([&] { return d.ActiveSceneNumber() == kPlayScene; }, 5)) {
+      fail("the play scene did not open for " + date.ToString());
+      break;
+    }
+    p.Step(2);  // the level's behaviours start
+    const double startedAt = e.Time().GameTime();
+    const int diamondsBefore = e.Store().GetInt("Diamonds");
+    const int spelled = d.PlayLevel();
+    const bool done = d.WaitUntil([&] { return d.IsShown(play_names::kDailyCard); }, 8);
+    daily::DailyStreak streak(e.Store());
+    std::ostringstream line;
+    line << date.ToString() << ": " << std::max(spelled, 0) << " answers spelled, streak " << streak.CurrentStreak(date)
+         << ", +" << e.Store().GetInt("Diamonds") - diamondsBefore << " diamonds, " << std::fixed << std::setprecision(2)
+         << e.Time().GameTime() - startedAt << " s";
+    say(line.str());
+    if (!done) {
+      fail(date.ToString() + " did not complete" + (d.LastError().empty() ? "" : " (" + d.LastError() + ")"));
+      break;
+    }
+    ++report.completed;
+    // The night passes while the card is up; the menu opens on the next day.
+    setToday(date.AddDays(1));
+    if (!d.Tap(play_names::kDailyMenu)) { fail(d.LastError()); break; }
+    if (!d.WaitUntil(inMenu, 3)) { fail("the menu did not come back after " + date.ToString()); break; }
+  }
+  daily::DailyStreak streak(e.Store());
+  report.streak = streak.CurrentStreak(from.AddDays(days - 1));
+  report.best = streak.BestStreak();
+  report.diamonds = e.Store().GetInt("Diamonds");
+  say("completed " + std::to_string(report.completed) + " of " + std::to_string(days) + " daily puzzles");
+  say("dailystreak " + std::to_string(report.streak));
+  say("dailybest " + std::to_string(report.best));
+  say("Diamonds " + std::to_string(report.diamonds));
+  return failed || report.completed != days ? 1 : 0;
 }
 
 }  // namespace scenes

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dates.h"
 
 namespace scenes {
 
@@ -31,5 +32,18 @@ struct AutoplayReport {
 // of each category and the diamond balance. Returns 0 when every level was completed.
 int RunHeadlessAutoplay(const AutoplayOptions& options, std::ostream& out);
 int RunHeadlessAutoplay(const AutoplayOptions& options, std::ostream& out, AutoplayReport& report);
+
+// The daily puzzles of `days` dates from `from`, each on its own date, through the main menu's
+// daily button and the completion card; one line a day, then "completed N of M daily puzzles",
+// the streak, the best streak and the diamond balance. Returns 0 when every puzzle was completed.
+struct DailyAutoplayReport {
+  int completed = 0;
+  int streak = 0;
+  int best = 0;
+  int diamonds = 0;
+  std::vector<std::string> lines;
+};
+int RunHeadlessDailyAutoplay(const AutoplayOptions& options, engine::CalendarDate from, int days, std::ostream& out,
+                             DailyAutoplayReport& report);
 
 }  // namespace scenes

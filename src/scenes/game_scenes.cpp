@@ -1,6 +1,7 @@
 #include <algorithm>
 #include "scenes/game_scenes.h"
 
+#include "daily/daily_selection.h"
 #include "effects/settings.h"
 #include "effects/sound_manager.h"
 #include "menu/main_menu.h"
@@ -23,6 +24,7 @@ void RegisterGameScenes(engine::Engine& engine) {
   LevelsHandler::ResetLaunch();
   GameManager::ResetLaunch();
   MainMenu::ResetLaunch();
+  daily::DailySelection::Clear();
   AdvertHost::instance = nullptr;
   CharObject::extrawordscntref = 0;
   engine.RegisterScene(kSplashScene, "splash", BuildSplashScene);

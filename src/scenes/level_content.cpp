@@ -447,6 +447,7 @@ void BuildWordPlay(engine::Scene& scene, GameObject& root, const content::LevelD
   auto& resume = wordObject.AddComponent<LevelResume>();
   resume.level = def.number;
   resume.category = playscreen::CategoryNamed(built.category);
+  if (resume.category == nullptr && built.category == playscreen::kDaily.name) resume.category = &playscreen::kDaily;
 }
 
 // The wheel's controller, last, so on creation it finds the marker and boxes above. Presses reach
@@ -581,10 +582,14 @@ LevelContent BuildLevelContent(engine::Scene& scene, GameManager& gm, engine::Ga
   LevelContent out;
   BuildSharedPieces(scene, gm, canvas, out);
 
-  for (const playscreen::Category* c : playscreen::kCategories) {
+  std::vector<const playscreen::Category*> categories(std::begin(playscreen::kCategories), std::end(playscreen::kCategories));
+  if (options.only) categories = {options.only->category};
+  for (const playscreen::Category* c : categories) {
     const playscreen::Category& category = *c;
     std::vector<content::LevelDefinition> defs;
-    if (auto it = options.levels.find(category.name); it != options.levels.end()) {
+    if (options.only) {
+      defs = {options.only->level};
+    } else if (auto it = options.levels.find(category.name); it != options.levels.end()) {
       defs = it->second;
     } else if (options.readShippedFiles) {
       auto bytes = scene.GetEngine().Files().ReadAsset(category.levelFile);
@@ -601,11 +606,17 @@ LevelContent BuildLevelContent(engine::Scene& scene, GameManager& gm, engine::Ga
 
     GameObject& container = scene.CreateObject(category.containerName);
     out.containers[category.name] = &container;
-    // Child n - 1 is level n: numbers missing from the file keep an empty placeholder.
+    // Child n - 1 is level n: numbers missing from the file keep an empty placeholder. A level
+    // built alone is child 0 whatever its number.
     int last = 0;
     for (const auto& d : defs) last = std::max(last, d.number);
+    if (options.only) last = 1;
     std::vector<const content::LevelDefinition*> byNumber(static_cast<size_t>(last), nullptr);
     for (const auto& d : defs) {
+      if (options.only) {
+        byNumber[0] = &d;
+        break;
+      }
       if (d.number < 1) {
         out.errors.push_back(Prefix(category.name, d.number) + "number: levels are numbered from 1; skipped");
         continue;
@@ -616,14 +627,15 @@ LevelContent BuildLevelContent(engine::Scene& scene, GameManager& gm, engine::Ga
       }
       byNumber[static_cast<size_t>(d.number - 1)] = &d;
     }
-    for (int number = 1; number <= last; ++number) {
+    for (int index = 1; index <= last; ++index) {
+      const content::LevelDefinition* def = byNumber[static_cast<size_t>(index - 1)];
+      const int number = options.only && def != nullptr ? def->number : index;
       GameObject& root = scene.CreateObject(std::string(category.name) + " level " + std::to_string(number), &container);
       root.SetActive(false);
       BuiltLevel built;
       built.category = category.name;
       built.number = number;
       built.root = &root;
-      const content::LevelDefinition* def = byNumber[static_cast<size_t>(number - 1)];
       std::vector<std::string> problems;
       if (def == nullptr) {
         problems.push_back(Prefix(category.name, number) + "level: not in the level file");

@@ -6,6 +6,7 @@
 // with a clear message and leaves an empty placeholder, so child n - 1 is still level n.
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@
 #include "scenes/level_file.h"
 
 class GameManager;
+namespace playscreen {
+struct Category;
+}
 
 namespace scenes {
 
@@ -51,6 +55,13 @@ struct LevelContentOptions {
   // (unless readShippedFiles is false, when it gets an empty container).
   std::map<std::string, std::vector<content::LevelDefinition>> levels;
   bool readShippedFiles = true;
+  // One level alone in place of the categories (the daily puzzle): its category's container
+  // holds it as child 0; no level file is read.
+  struct OneLevel {
+    const playscreen::Category* category;
+    content::LevelDefinition level;
+  };
+  std::optional<OneLevel> only;
   // The levels' own UI (boxes, spelled word, messages, touch area) draws and takes presses under
   // the play screen's canvas, so its panels cover the level.
   int levelCanvasSortOrder = -1;

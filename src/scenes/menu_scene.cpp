@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "daily/daily_menu.h"
 #include "effects/lightanim.h"
 #include "effects/settings.h"
 #include "effects/share.h"
@@ -110,6 +111,83 @@ GameObject& MakeLevelList(engine::Scene& s, GameObject& canvas, MainMenu& menu, 
   return panel;
 }
 // The menu's behaviours and the canvas its screens are drawn on; the steps below fill them in.
+// The daily puzzle's button on the main screen: the caption, today's date under it and a tick once
+// it is done; the calendar's round button beside it.
+void MakeDailyButtons(engine::Scene& s, GameObject& mainpanel, daily::DailyButton& daily, daily::DailyCalendar& calendar) {
+  const Palette& p = Theme::Get().Colors();
+  const Vec2 centre(318, 858), size(400, 104);
+  GameObject& b = Slid(MakeButton(s, mainpanel, scenes::menu_names::kDaily, centre, size, "Daily puzzle", &daily,
+                                  "OnDaily", "button", 36));
+  if (GameObject* caption = b.Child(0)) {
+    caption->GetTransform().SetLocalPosition({0, 17, 0});
+    if (auto* r = caption->GetComponent<engine::UIRect>()) r->size = {size.x - 80, 48};
+  }
+  GameObject& date = MakeLabel(s, b, "Date", {centre.x, centre.y - 24}, {size.x - 60, 32}, "", 24, CaptionOn("button"));
+  date.GetComponent<engine::Text>()->wrap = false;
+  // "No puzzle for this date" keeps to the button in large text.
+  date.GetComponent<engine::Text>()->fontSize = Theme::Get().TextSize(24, 1.1f);
+  GameObject& tick = MakeImage(s, b, "Tick", {centre.x + size.x / 2 - 34, centre.y}, {40, 40}, Theme::Get().Sprite("icon_tick"),
+                               p.text);
+  tick.SetActive(false);
+  daily.datetxt = date.GetComponent<engine::Text>();
+  daily.tick = &tick;
+  GameObject& c = Slid(MakeButton(s, mainpanel, scenes::menu_names::kDailyCalendar, {590, 858}, {104, 104}, "", &calendar,
+                                  "OnCalendar", "button_round", 20));
+  MakeImage(s, c, "Icon", {590, 858}, {52, 52}, Theme::Get().Sprite("icon_calendar"), engine::Color::White());
+}
+
+// The month calendar of the daily puzzles: six weeks of days, Monday first, with the month's name
+// and arrows above and the streak below.
+GameObject& MakeDailyCalendar(engine::Scene& s, GameObject& canvas, daily::DailyCalendar& calendar) {
+  Theme& theme = Theme::Get();
+  const Palette& p = theme.Colors();
+  GameObject& panel = MakeScreen(s, canvas, "DailyCalendarPanel", false, true);
+  AddEntryFade(panel);
+  const AnchorScope centred(s, kAnchorCentre);
+  GameObject& card = MakeImage(s, panel, "Card", {360, 660}, {660, 980}, theme.Sprite("panel"), engine::Color::White(), true);
+  MakeLabel(s, card, "Title", {360, 1085}, {560, 70}, "Daily puzzles", 44, p.panelText, true);
+  GameObject& month = MakeLabel(s, card, "Month", {360, 1000}, {400, 56}, "", 36, p.panelText, true);
+  month.GetComponent<engine::Text>()->wrap = false;
+  month.GetComponent<engine::Text>()->fontSize = theme.TextSize(36, 1.1f);  // "September 2027" between the arrows
+  calendar.monthtxt = month.GetComponent<engine::Text>();
+  calendar.previous = MakeButton(s, card, "PreviousMonthButton", {110, 1000}, {84, 70}, "<", &calendar, "OnPreviousMonth",
+                                 "button_secondary", 36)
+                          .GetComponent<engine::Button>();
+  calendar.next = MakeButton(s, card, "NextMonthButton", {610, 1000}, {84, 70}, ">", &calendar, "OnNextMonth",
+                             "button_secondary", 36)
+                      .GetComponent<engine::Button>();
+  const char* weekdays[] = {"M", "T", "W", "T", "F", "S", "S"};
+  constexpr float kPitch = 86, kLeft = 360 - 3 * kPitch, kTop = 840;
+  for (int c = 0; c < 7; ++c)
+    MakeLabel(s, card, std::string("Weekday") + std::to_string(c + 1), {kLeft + kPitch * static_cast<float>(c), 920},
+              {70, 36}, weekdays[c], 26, p.note, true);
+  for (int i = 0; i < daily::DailyCalendar::kCells; ++i) {
+    const Vec2 centre(kLeft + kPitch * static_cast<float>(i % 7), kTop - kPitch * static_cast<float>(i / 7));
+    GameObject& day = MakeButton(s, card, "Day" + std::to_string(i + 1), centre, {78, 78}, "", nullptr, "",
+                                 "button_secondary", 30);
+    auto& cell = calendar.cells[static_cast<size_t>(i)];
+    cell.button = &day;
+    cell.ring = &MakeImage(s, day, "Today", centre, {90, 90}, theme.Sprite("ring"));
+    cell.tick = &MakeImage(s, day, "Done", centre + Vec2(22, 22), {26, 26}, theme.Sprite("icon_tick"), p.text);
+    cell.cross = &MakeImage(s, day, "Missed", centre + Vec2(22, 22), {22, 22}, theme.Sprite("icon_cross"), p.error);
+    const engine::Ref<daily::DailyCalendar> target(&calendar);
+    day.GetComponent<engine::Button>()->AddListener([target, i] {
+      if (daily::DailyCalendar* c = target.Get()) c->OnDay(i);
+    });
+  }
+  calendar.streaktxt =
+      MakeLabel(s, card, "Streak", {360, 352}, {560, 44}, "", 30, p.panelText, true).GetComponent<engine::Text>();
+  calendar.streaktxt->fontSize = theme.TextSize(30, 1.1f);
+  MakeLabel(s, card, "Note", {360, 305}, {600, 34}, "Any of the last 30 days can be played", 22, p.note);
+  MakeButton(s, card, "DailyCalendarBackButton", {360, 242}, {260, 76}, "Close", &calendar, "OnCalendarBack",
+             "button_secondary", 34);
+  calendar.donelook = theme.Sprite("button_done");
+  calendar.todaylook = theme.Sprite("button", playscreen::kDaily.name);
+  calendar.openlook = theme.Sprite("button_secondary");
+  calendar.closedlook = theme.Sprite("button_locked");
+  calendar.panel = &panel;
+  return panel;
+}
 struct MenuScreen {
   engine::Scene& s;
   MainMenu& menu;
@@ -118,6 +196,8 @@ struct MenuScreen {
   Share& share;
   SoundManager& sound;
   GameObject& canvas;
+  daily::DailyButton& daily;
+  daily::DailyCalendar& calendar;
 };
 
 MenuScreen BuildMenuBehaviours(engine::Scene& s) {
@@ -135,13 +215,19 @@ MenuScreen BuildMenuBehaviours(engine::Scene& s) {
   GameObject& soundObj = s.CreateObject("SoundManager");
   soundObj.AddComponent<engine::AudioListener>();
   SoundManager& sound = soundObj.AddComponent<SoundManager>();
+  GameObject& dailyObj = s.CreateObject("DailyPuzzle");
+  auto& daily = dailyObj.AddComponent<daily::DailyButton>();
+  auto& calendar = dailyObj.AddComponent<daily::DailyCalendar>();
+  daily.levels = &levels;
+  daily.calendar = &calendar;
+  calendar.levels = &levels;
   GameObject& canvas = MakeCanvas(s, "Canvas");
   MakeBackdrop(s, canvas, "Background", Theme::Get().Sprite("background"));
-  return MenuScreen{s, menu, levels, progress, share, sound, canvas};
+  return MenuScreen{s, menu, levels, progress, share, sound, canvas, daily, calendar};
 }
 
-// Main screen: children 0..6 slide out when it is left; the glow behind the title belongs to it
-// but lies outside it.
+// Main screen: children 0..6 slide out when it is left, and the daily puzzle's buttons after them;
+// the glow behind the title belongs to it but lies outside it.
 void BuildMainScreen(MenuScreen& ms) {
   engine::Scene& s = ms.s;
   const Palette& p = Theme::Get().Colors();
@@ -164,6 +250,7 @@ void BuildMainScreen(MenuScreen& ms) {
                   "button_secondary", 36));
   Slid(MakeButton(s, mainpanel, "QuitButton", {360, 160}, {260, 90}, "Quit", &menu, "OnQuitbtn", "button_secondary", 36));
   menu.mainpanel = &mainpanel;
+  MakeDailyButtons(s, mainpanel, ms.daily, ms.calendar);
 }
 
 // Category screen: the three categories, each with its count of levels done, and child 3 its back
@@ -233,6 +320,7 @@ void BuildSettingsScreen(MenuScreen& ms) {
   ErasePrompt& erase = s.CreateObject("ErasePrompt").AddComponent<ErasePrompt>();
   erase.progressview = &ms.progress;
   erase.levels = &ms.levels;
+  erase.dailybutton = &ms.daily;
   MakeButton(s, music, "ClearDataButton", {360, 400}, {470, 76}, "Clear saved data", &erase, "OnAskErase",
              "button_secondary", 34);
   MakeButton(s, music, "MusicBackButton", {360, 300}, {300, 80}, "Back", &menu, "OnBackbtn", "button_secondary", 36);
@@ -305,6 +393,7 @@ void BuildMenuScene(engine::Scene& s) {
   BuildLevelLists(ms);
   BuildSettingsScreen(ms);
   BuildPrompts(ms);
+  MakeDailyCalendar(s, ms.canvas, ms.calendar);
   BuildLoadingScreen(ms);
 }
 

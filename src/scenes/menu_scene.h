@@ -10,6 +10,9 @@ void BuildMenuScene(engine::Scene& scene);
 namespace menu_names {
 inline constexpr const char* kPlay = "PlayButton";
 inline constexpr const char* kCategoriesBack = "CategoriesBackButton";
+inline constexpr const char* kDaily = "DailyButton";
+inline constexpr const char* kDailyCalendar = "DailyCalendarButton";
+// The calendar's days: "Day<n>", n from 1 to 42, six weeks from the Monday on or before the 1st.
 // The category buttons are named in the category table (playscreen::Category::categoryButton); the
 // level lists' back buttons and level buttons are "<title>BackButton" and "<title>Level<n>", with the
 // category's title ("Beginner").

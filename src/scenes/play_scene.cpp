@@ -4,6 +4,9 @@
 #include <optional>
 #include <string>
 
+#include "daily/daily_play.h"
+#include "daily/daily_puzzles.h"
+#include "daily/daily_selection.h"
 #include "effects/settings.h"
 #include "effects/share.h"
 #include "effects/sound_manager.h"
@@ -117,10 +120,32 @@ struct PlayScreen {
   WordCard* card = nullptr;
   ExtraWordsView* extraView = nullptr;
   GameObject* coin = nullptr;  // the reward's coin, where flying coins start
+  // The daily puzzle, when one was chosen: its date, its level alone, the bar's caption for it and
+  // its completion.
+  std::optional<engine::CalendarDate> daily{};
+  LevelContentOptions content{};
+  engine::Text* levelWord = nullptr;
+  GameObject* dailyLabel = nullptr;
+  daily::DailyCompletion* dailyDone = nullptr;
 };
 
-// The world behind the screen: the camera, the music and the category's sky.
-void BuildWorld(engine::Scene& s) {
+// The level content for the chosen daily puzzle: its level alone. A date without a level (the file
+// changed under a running game) builds none; the screen then goes back to the menu.
+LevelContentOptions DailyContent(engine::Scene& s, const engine::CalendarDate& date) {
+  LevelContentOptions options;
+  daily::DailyPuzzles::Found found = daily::DailyPuzzles::Load(s.GetEngine().Files())->Find(date);
+  if (found.level) {
+    options.only = LevelContentOptions::OneLevel{&playscreen::kDaily, std::move(*found.level)};
+  } else {
+    engine::Log::Warning("daily: " + found.problem);
+    options.readShippedFiles = false;
+  }
+  return options;
+}
+
+// The world behind the screen: the camera, the music and the category's sky (the daily puzzle's
+// evening for a daily level).
+void BuildWorld(engine::Scene& s, bool daily) {
   Theme& theme = Theme::Get();
   // The world (the wheel and its letters) moves with the wheel's group.
   engine::Camera& camera = *MakeCamera(s).GetComponent<engine::Camera>();
@@ -132,6 +157,10 @@ void BuildWorld(engine::Scene& s) {
   backdrop.GetTransform().SetPosition(camera.ViewCentre(110));
   auto& backdropSprite =
       backdrop.AddComponent<engine::SpriteRenderer>(theme.Sprite("background"), camera.ViewSize() + Vec2(0.2f, 0.2f));
+  if (daily) {
+    backdropSprite.sprite = theme.Sprite(playscreen::kDaily.sky);
+    return;
+  }
   auto& sky = backdrop.AddComponent<CategorySky>();
   sky.backdrop = &backdropSprite;
   for (const playscreen::Category* c : playscreen::kCategories) sky.skies[c->index] = theme.Sprite(c->sky);
@@ -176,7 +205,12 @@ void BuildBottomBar(PlayScreen& ps) {
     label.SetActive(false);
     catCheck.category[c->index] = &label;
   }
+  GameObject& dailyLabel = MakeLabel(s, play, "DailyLabel", {360, 72}, {240, 30}, "Daily puzzle", 22, p.textDim, true);
+  dailyLabel.GetComponent<engine::Text>()->wrap = false;
+  dailyLabel.SetActive(false);
+  ps.dailyLabel = &dailyLabel;
   GameObject& levelWord = MakeLabel(s, play, "LevelWord", {312, 34}, {130, 44}, "Level", 30, p.text, true);
+  ps.levelWord = levelWord.GetComponent<engine::Text>();
   levelWord.GetComponent<engine::Text>()->align = engine::TextAlign::Right;
   GameObject& title = MakeLabel(s, play, "LevelTitle", {416, 34}, {70, 44}, "", 34, p.accent, true);
   title.GetComponent<engine::Text>()->align = engine::TextAlign::Left;
@@ -225,10 +259,11 @@ void BuildBalance(PlayScreen& ps) {
 // buttons), the level switch, and the word card that a found answer's box opens.
 LevelContent BuildLevels(PlayScreen& ps) {
   engine::Scene& s = ps.s;
-  LevelContent content = BuildLevelContent(s, ps.gm, ps.canvas);
+  LevelContent content = BuildLevelContent(s, ps.gm, ps.canvas, ps.content);
   LevelCheck& check = s.CreateObject("LevelCheck").AddComponent<LevelCheck>();
   check.leveltitletxt = ps.levelTitle;
   for (const playscreen::Category* c : playscreen::kCategories) {
+    if (ps.daily) break;  // the daily level is built alone
     auto it = content.containers.find(c->name);
     if (it == content.containers.end()) {
       engine::Log::Error(std::string("play scene: no level container for ") + c->name);
@@ -250,6 +285,29 @@ LevelContent BuildLevels(PlayScreen& ps) {
   for (const BuiltLevel& level : content.levels)
     if (GameObject* root = level.root.Get()) tapBoxes(*root);
   return content;
+}
+
+// The daily level's switch, its completion and its own share sheet (the like panel's invitation
+// stays as it is).
+void BuildDailyPuzzle(PlayScreen& ps, const LevelContent& content) {
+  engine::Scene& s = ps.s;
+  GameObject& dailyObj = s.CreateObject("DailyPuzzle");
+  auto& check = dailyObj.AddComponent<daily::DailyLevelCheck>();
+  check.date = *ps.daily;
+  if (auto it = content.containers.find(playscreen::kDaily.name); it != content.containers.end()) check.container = it->second;
+  check.wordtxt = ps.levelWord;
+  check.titletxt = ps.levelTitle;
+  check.label = ps.dailyLabel;
+  daily::DailyCompletion& done = dailyObj.AddComponent<daily::DailyCompletion>();
+  done.date = *ps.daily;
+  if (ps.content.only) {
+    done.level = ps.content.only->level.number;
+    done.words = static_cast<int>(ps.content.only->level.answers.size());
+  }
+  done.filled = ps.gm.sp;
+  done.completesnd = ps.gm.cmpltlvlsnd;
+  done.share = &s.CreateObject("DailyShare", &dailyObj).AddComponent<Share>();
+  ps.dailyDone = &done;
 }
 
 // The extra-word announcement, above the wheel, shown for a moment.
@@ -405,6 +463,34 @@ void BuildCompletePanel(PlayScreen& ps) {
   gm.coinsanim = &coins;
 }
 
+// The daily puzzle's completion card: the date, the streak, the reward, a result to share and the
+// way back to the menu (there is no next level).
+void BuildDailyCard(PlayScreen& ps) {
+  engine::Scene& s = ps.s;
+  const Palette& p = Theme::Get().Colors();
+  daily::DailyCompletion& done = *ps.dailyDone;
+  GameObject& complete = MakeScreen(s, ps.canvas, play_names::kDailyCard, false, true);
+  AddEntryFade(complete);
+  GameObject& card = MakeCard(s, complete, {360, 680}, {620, 720}, "Daily puzzle done");
+  OneLineTitle(card);
+  done.datetxt = MakeLabel(s, complete, "Date", {360, 900}, {560, 40}, "", 28, p.note).GetComponent<engine::Text>();
+  done.datetxt->fontSize = Theme::Get().TextSize(28, 1.1f);  // "Wednesday, September 29, 2027" keeps to one line
+  MakeIcon(s, complete, "icon_star", {250, 800}, 84, p.boxFilled);
+  GameObject& streak = MakeLabel(s, complete, "Streak", {380, 815}, {200, 110}, "", 96, p.accentDark, true);
+  streak.GetComponent<engine::Text>()->wrap = false;
+  streak.GetComponent<engine::Text>()->fontSize = Theme::Get().TextSize(96, 1.0f);  // already large
+  done.streaktxt = streak.GetComponent<engine::Text>();
+  MakeLabel(s, complete, "StreakWord", {360, 735}, {520, 40}, "day streak", 30, p.panelText, true);
+  done.besttxt = MakeLabel(s, complete, "Best", {360, 690}, {520, 36}, "", 26, p.note).GetComponent<engine::Text>();
+  MakeImage(s, complete, "RewardBand", {360, 625}, {560, 64}, Theme::Get().Sprite("band"));
+  done.rewardtxt = MakeLabel(s, complete, "Reward", {360, 625}, {540, 56}, "", 24, p.panelText, true).GetComponent<engine::Text>();
+  done.rewardtxt->fontSize = Theme::Get().TextSize(24, 1.1f);
+  MakeButton(s, complete, play_names::kDailyShare, {360, 520}, {420, 96}, "Share result", &done, "OnShareResult");
+  MakeButton(s, complete, play_names::kDailyMenu, {360, 405}, {360, 86}, "Main menu", &ps.gm, "OnMenubtn",
+             "button_secondary", 36);
+  done.panel = &complete;
+}
+
 // Motion over everything else: letters, bonus words and coins in flight.
 void BuildMotion(PlayScreen& ps, const LevelContent& content) {
   engine::Scene& s = ps.s;
@@ -459,11 +545,18 @@ void BuildPauseVeil(PlayScreen& ps) {
 
 void BuildPlayScene(engine::Scene& s) {
   UseStoredLook(s);
-  BuildWorld(s);
+  // The daily puzzle builds its own level alone; the categories' levels are not built.
+  const std::optional<engine::CalendarDate> daily = daily::DailySelection::Chosen();
+  BuildWorld(s, daily.has_value());
   PlayScreen ps = BuildController(s);
+  if (daily) {
+    ps.daily = daily;
+    ps.content = DailyContent(s, *daily);
+  }
   BuildBottomBar(ps);
   BuildBalance(ps);
   const LevelContent content = BuildLevels(ps);
+  if (ps.daily) BuildDailyPuzzle(ps, content);
   BuildExtraWordAnnouncement(ps);
   // The panels stand in the middle.
   const AnchorScope centred(s, kAnchorCentre);
@@ -473,6 +566,7 @@ void BuildPlayScene(engine::Scene& s) {
   BuildPausePanel(ps);
   BuildDiamondPanels(ps);
   BuildCompletePanel(ps);
+  if (ps.dailyDone != nullptr) BuildDailyCard(ps);
   BuildMotion(ps, content);
   BuildPauseVeil(ps);
 }

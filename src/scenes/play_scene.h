@@ -18,5 +18,9 @@ inline constexpr const char* kWatchVideo = "WatchVideoButton";
 inline constexpr const char* kSettings = "SettingsButton";
 inline constexpr const char* kBonusWords = "BonusWordsButton";
 inline constexpr const char* kLikePrompt = "LikePromptButton";
+// The daily puzzle's completion card and its buttons.
+inline constexpr const char* kDailyCard = "DailyCompletePanel";
+inline constexpr const char* kDailyShare = "DailyShareButton";
+inline constexpr const char* kDailyMenu = "DailyMenuButton";
 }  // namespace play_names
 }  // namespace scenes

@@ -231,14 +231,16 @@ float Smooth(float edge0, float edge1, float v) {
 // captions over it keep their contrast.
 //   dawn (beginner): plum to a warm horizon, two rows of rolling hills;
 //   day (intermediate): deep blue with drifting clouds and a hill line;
-//   night (advanced): indigo with stars and a crescent moon.
+//   night (advanced): indigo with stars and a crescent moon;
+//   evening (the daily puzzle): teal over a low coral sun.
 engine::SpritePtr Sky(const std::string& name, int kind) {
   constexpr int w = 180, h = 320;
   auto tex = std::make_shared<Texture>(name, w, h, Color::Black());
-  const Color tops[] = {Color::Rgb(52, 34, 92), Color::Rgb(18, 58, 104), Color::Rgb(10, 14, 44)};
-  const Color horizons[] = {Color::Rgb(128, 62, 92), Color::Rgb(30, 96, 138), Color::Rgb(34, 42, 96)};
-  const Color hillsFar[] = {Color::Rgb(76, 40, 82), Color::Rgb(22, 70, 96), Color::Rgb(16, 20, 52)};
-  const Color hillsNear[] = {Color::Rgb(44, 26, 60), Color::Rgb(14, 50, 70), Color::Rgb(8, 10, 32)};
+  const Color tops[] = {Color::Rgb(52, 34, 92), Color::Rgb(18, 58, 104), Color::Rgb(10, 14, 44), Color::Rgb(16, 52, 62)};
+  const Color horizons[] = {Color::Rgb(128, 62, 92), Color::Rgb(30, 96, 138), Color::Rgb(34, 42, 96),
+                            Color::Rgb(150, 82, 70)};
+  const Color hillsFar[] = {Color::Rgb(76, 40, 82), Color::Rgb(22, 70, 96), Color::Rgb(16, 20, 52), Color::Rgb(24, 74, 72)};
+  const Color hillsNear[] = {Color::Rgb(44, 26, 60), Color::Rgb(14, 50, 70), Color::Rgb(8, 10, 32), Color::Rgb(12, 46, 48)};
   for (int py = 0; py < h; ++py)
     for (int px = 0; px < w; ++px) {
       const float x = (px + 0.5f) / w, y = (py + 0.5f) / h;  // y = 0 at the bottom
@@ -255,6 +257,14 @@ engine::SpritePtr Sky(const std::string& name, int kind) {
           const float d = std::pow((x - cx) / sx, 2.0f) + std::pow((y - cy) / (sx * 0.22f), 2.0f);
           c = Mix(c, Color::Rgb(70, 130, 170), 0.35f * std::clamp(1.2f - d, 0.0f, 1.0f));
         }
+      }
+      if (kind == 3) {
+        // An evening sun low on the left, in the gap between the grid and the wheel, and its warm
+        // glow over a teal sky; round in screen pixels.
+        const float aspect = static_cast<float>(w) / h;
+        const float r = std::hypot((x - 0.2f) * aspect, y - 0.5f);
+        c = Mix(c, Color::Rgb(190, 110, 80), 0.45f * std::exp(-r * r * 30.0f));
+        c = Mix(c, Color::Rgb(250, 190, 120), Smooth(0.034f, 0.029f, r));
       }
       if (kind == 2) {
         // The moon: a disc with a darker disc over it.
@@ -375,6 +385,19 @@ bool IconInside(const std::string& name, float x, float y) {
     const bool thumb = InRoundRect(x, y, -0.42f, -0.22f, 0.14f, 0.3f, 0.14f);
     return finger || palm || knuckles || thumb;
   }
+  if (name == "icon_calendar") {
+    // A page with two rings on top and a grid of days.
+    const bool frame = InRoundRect(x, y, 0, -0.1f, 0.72f, 0.66f, 0.14f) && !InRoundRect(x, y, 0, -0.2f, 0.58f, 0.42f, 0.04f);
+    bool days = false;
+    for (int row = 0; row < 2; ++row)
+      for (int col = 0; col < 3; ++col) days = days || InRoundRect(x, y, -0.36f + 0.36f * col, -0.06f - 0.3f * row, 0.1f, 0.09f, 0.03f);
+    const bool rings = InRoundRect(x, y, -0.34f, 0.62f, 0.08f, 0.18f, 0.07f) || InRoundRect(x, y, 0.34f, 0.62f, 0.08f, 0.18f, 0.07f);
+    return frame || days || rings;
+  }
+  if (name == "icon_cross") {
+    const float a = std::abs(x - y) / 1.4142f, b = std::abs(x + y) / 1.4142f;
+    return r <= 0.8f && (a <= 0.14f || b <= 0.14f);
+  }
   if (name == "icon_lock") {
     const bool body = InRoundRect(x, y, 0, -0.3f, 0.56f, 0.4f, 0.12f);
     const float sr = std::hypot(x, y - 0.12f);
@@ -423,12 +446,14 @@ Theme::Accent Theme::CategoryAccent(const std::string& category) const {
   // Dawn's warm orange, day's sunny yellow, night's violet (green stays the mark of a level done).
   if (category == "intermediate") return {Color::Rgb(250, 214, 72), Color::Rgb(204, 150, 22)};
   if (category == "advanced") return {Color::Rgb(176, 150, 255), Color::Rgb(106, 80, 210)};
+  if (category == "daily") return {Color::Rgb(255, 138, 120), Color::Rgb(196, 76, 70)};
   return {palette_.accent, palette_.accentDark};
 }
 
 engine::SpritePtr Theme::Sprite(const std::string& name, const std::string& category) {
   // High contrast keeps one strong accent for every category.
-  if ((category != "intermediate" && category != "advanced") || look_.highContrast) return Sprite(name);
+  if ((category != "intermediate" && category != "advanced" && category != "daily") || look_.highContrast)
+    return Sprite(name);
   const std::string key = name + "@" + category;
   {
     std::lock_guard lock(mutex_);
@@ -501,6 +526,7 @@ engine::SpritePtr Theme::MakeHighContrast(const std::string& name) {
   if (name == "sky_beginner") return Gradient(name, Color::Rgb(20, 6, 18), Color::Rgb(0, 0, 0));
   if (name == "sky_intermediate") return Gradient(name, Color::Rgb(0, 14, 24), Color::Rgb(0, 0, 0));
   if (name == "sky_advanced") return Gradient(name, Color::Rgb(10, 6, 28), Color::Rgb(0, 0, 0));
+  if (name == "sky_daily") return Gradient(name, Color::Rgb(0, 18, 18), Color::Rgb(0, 0, 0));
   if (name == "glow") return Disc(name, 128, Color{1, 1, 1, 0.12f}, Color{1, 1, 1, 0}, Color{1, 1, 1, 0}, 0);
   if (name == "segment") return Band(name, p.link);
   if (name == "joint") return Disc(name, 64, p.link, p.link, black, 3);
@@ -542,6 +568,7 @@ engine::SpritePtr Theme::Make(const std::string& name) {
   if (name == "sky_beginner") return Sky(name, 0);
   if (name == "sky_intermediate") return Sky(name, 1);
   if (name == "sky_advanced") return Sky(name, 2);
+  if (name == "sky_daily") return Sky(name, 3);
   if (name == "glow") return Disc(name, 128, Color{1, 1, 1, 0.55f}, Color{1, 1, 1, 0}, Color{1, 1, 1, 0}, 0);
   // A dark capsule behind light text, legible over anything on the play screen.
   if (name == "pill") return RoundedBox(name, 64, 22, Color{0.06f, 0.07f, 0.16f, 0.9f}, Color{0.04f, 0.05f, 0.12f, 0.9f},
@@ -557,7 +584,7 @@ engine::SpritePtr Theme::Make(const std::string& name) {
                                         Mix(p.accentDark, white, 0.3f), 2);
   const char* const icons[] = {"icon_pause", "icon_play",  "icon_menu",    "icon_star",
                                "icon_heart", "icon_bulb", "icon_shuffle", "icon_lock",
-                               "icon_tick",  "icon_hand"};
+                               "icon_tick",  "icon_hand", "icon_calendar", "icon_cross"};
   if (std::find(std::begin(icons), std::end(icons), name) != std::end(icons)) return Icon(name, 64);
   if (name == "white") return RoundedBox(name, 8, 0, white, white, Color::Clear(), 0);
   engine::Log::Warning("theme has no sprite \"" + name + "\"; using a plain one");

@@ -272,5 +272,6 @@ void CharObject::OnHint() {
                       emptybtn, std::nullopt, answer);
   if (WordMotion* m = motion.Get()) m->LettersFlip(*reveal->boxes);
   hinted = true;
+  ++hintsgiven;
   LevelResume::Found(*this, *reveal);
 }

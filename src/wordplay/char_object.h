@@ -43,6 +43,7 @@ class CharObject : public engine::BehaviourOf<CharObject> {
   std::vector<std::string> extrawords;  // the level's listed extra words, in the order found
   std::int32_t hint = 0;
   bool hinted = false;
+  std::int32_t hintsgiven = 0;  // answers a hint revealed since the level was shown (the daily's share counts them)
   std::int32_t extrawordcnt = 0;
   engine::Ref<engine::Text> extrawordtxt;  // the extra-word list
   engine::ObjectRef floatingerrortxtgbt;   // the floating error message

@@ -12,12 +12,15 @@
 #include <tuple>
 #include <vector>
 
+#include "daily/daily_play.h"
+#include "daily/daily_selection.h"
 #include "platform/ui.h"
 #include "playscreen/game_manager.h"
 #include "playscreen/level_check.h"
 #include "playscreen/levels_handler.h"
 #include "scenes/game_scenes.h"
 #include "scenes/level_file.h"
+#include "scenes/play_scene.h"
 #include "wordplay/char_object.h"
 #include "sdl_fixture.h"
 
@@ -239,6 +242,31 @@ TEST_P(TextFit, EveryCaptionOfEveryScreenFitsItsLabelAndWhatItSitsOn) {
   GameObject* check = p->GetEngine().Find("LevelCheck");
   ASSERT_NE(check, nullptr);
   CheckFilled(check->GetComponent<LevelCheck>()->leveltitletxt.Get(), std::to_string(levels), problems);
+
+  // The daily puzzle's card and calendar, filled in at their longest: the longest day and month
+  // names, a long streak, the longest reward line.
+  const engine::CalendarDate longest{2027, 9, 29};
+  daily::DailySelection::Choose(longest);
+  p->GetEngine().LoadSceneNow(scenes::kPlayScene);  // checked before a frame: without a daily file it goes back
+  GameObject* card = AtPath(p->GetEngine(), {"Canvas", scenes::play_names::kDailyCard});
+  ASSERT_NE(card, nullptr);
+  CheckTree(*card, problems);
+  auto* done = AtPath(p->GetEngine(), {"DailyPuzzle"})->GetComponent<daily::DailyCompletion>();
+  ASSERT_NE(done, nullptr);
+  CheckFilled(done->datetxt.Get(), daily::LongDate(longest), problems);
+  CheckFilled(done->streaktxt.Get(), "999", problems);
+  CheckFilled(done->besttxt.Get(), "Best streak: 99999", problems);
+  for (const char* line : {daily::DailyCompletion::kLateLine, daily::DailyCompletion::kAlreadyDoneLine,
+                           "+125 diamonds: 777 days in a row!"})
+    CheckFilled(done->rewardtxt.Get(), line, problems);
+  daily::DailySelection::Clear();
+  p->GetEngine().LoadSceneNow(scenes::kMenuScene);
+  p->Step();
+  CheckFilled(LabelAt(p->GetEngine(), {"Canvas", "DailyCalendarPanel", "Card", "Month"}), "September 2027", problems);
+  CheckFilled(LabelAt(p->GetEngine(), {"Canvas", "DailyCalendarPanel", "Card", "Streak"}), "Streak 99999   Best 99999",
+              problems);
+  CheckFilled(LabelAt(p->GetEngine(), {"Canvas", "MainPanel", "DailyButton", "Date"}), "Wed, Sep 29", problems);
+
   std::string all;
   for (const auto& line : problems) all += "\n  " + line;
   EXPECT_TRUE(problems.empty()) << problems.size() << " captions do not fit:" << all;

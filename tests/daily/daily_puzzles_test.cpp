@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "daily/daily_puzzles.h"
+#include "daily/daily_play.h"
+#include "platform/files.h"
+
+using daily::DailyPuzzles;
+using engine::CalendarDate;
+
+namespace {
+CalendarDate D(const char* text) { return CalendarDate::Parse(text).value(); }
+
+// A sound level (wheel T E A) dated `date`, with `number`.
+std::string Level(const std::string& date, int number, const std::string& letters = R"(["T","E","A"])") {
+  return R"({"date":")" + date + R"(","number":)" + std::to_string(number) + R"(,"letters":)" + letters +
+         R"(,"grid":{"cols":3,"rows":1},"answers":[{"word":"TEA","slot":5,"cells":[[0,0],[1,0],[2,0]]}]})";
+}
+std::string File(const std::string& levels) { return R"({"category":"daily","levels":[)" + levels + "]}"; }
+}  // namespace
+
+TEST(DailyPuzzlesTest, EachDateFindsItsOwnLevelAndNothingElse) {
+  auto file = DailyPuzzles::FromText(File(Level("2026-12-01", 1) + "," + Level("2026-12-02", 2) + "," +
+                                          Level("2026-12-04", 4)));
+  EXPECT_TRUE(file->Problem().empty()) << file->Problem();
+  EXPECT_EQ(file->Count(), 3);
+  EXPECT_EQ(file->First(), D("2026-12-01"));
+  EXPECT_EQ(file->Last(), D("2026-12-04"));
+  auto found = file->Find(D("2026-12-02"));
+  ASSERT_TRUE(found.level.has_value()) << found.problem;
+  EXPECT_EQ(found.level->number, 2);
+  EXPECT_EQ(found.level->answers.front().word, "TEA");
+  for (const char* missing : {"2026-12-03", "2026-11-30", "2026-12-05"}) {
+    EXPECT_FALSE(file->Has(D(missing))) << missing;
+    EXPECT_NE(file->Find(D(missing)).problem.find(std::string("no level for ") + missing), std::string::npos);
+  }
+}
+
+TEST(DailyPuzzlesTest, BadEntriesAreSkippedWithAReasonAndTheOtherDatesStillPlay) {
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* playable;  // a date that still has its level, or null
+    const char* lost;      // a date that has none
+    const char* reason;    // in Problem() or in the lost date's problem
+  };
+  const Case cases[] = {
+      {"not JSON", "{\"category\": \"daily\", \"levels\": [", nullptr, "2026-12-01", "not a JSON object"},
+      {"no levels", R"({"category":"daily"})", nullptr, "2026-12-01", "levels: missing"},
+      {"a date out of order", File(Level("2026-12-02", 2) + "," + Level("2026-12-01", 1)), "2026-12-02", "2026-12-01",
+       "is not after 2026-12-02"},
+      {"no such date", File(Level("2027-02-29", 1) + "," + Level("2027-03-01", 2)), "2027-03-01", nullptr,
+       "not a YYYY-MM-DD date"},
+      {"a number used twice", File(Level("2026-12-01", 1) + "," + Level("2026-12-02", 1)), "2026-12-01", "2026-12-02",
+       "is used twice"},
+      {"a level that cannot be spelled", File(Level("2026-12-01", 1, R"(["T","E","X"])")), nullptr, "2026-12-01",
+       "cannot be spelled"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto file = DailyPuzzles::FromText(c.text);
+    if (c.playable) {
+      EXPECT_TRUE(file->Has(D(c.playable)));
+    }
+    std::string reasons = file->Problem();
+    if (c.lost) {
+      const auto found = file->Find(D(c.lost));
+      EXPECT_FALSE(found.level.has_value());
+      reasons += " | " + found.problem;
+    }
+    EXPECT_NE(reasons.find(c.reason), std::string::npos) << reasons;
+  }
+}
+
+TEST(DailyPuzzlesTest, TheShippedFileIsIndexedOnceWhileItsBytesStayTheSame) {
+  const std::string folder = ::testing::TempDir() + "daily-puzzles-cache";
+  engine::FolderFileSystem files(folder, folder + "/data");
+  std::filesystem::create_directories(folder + "/levels");
+  auto none = DailyPuzzles::Load(files);
+  EXPECT_NE(none->Problem().find("is missing"), std::string::npos);
+  auto write = [&](const std::string& text) {
+    std::FILE* f = std::fopen((folder + "/levels/daily.json").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs(text.c_str(), f);
+    std::fclose(f);
+  };
+  write(File(Level("2026-12-01", 1)));
+  auto first = DailyPuzzles::Load(files);
+  EXPECT_EQ(DailyPuzzles::Load(files).get(), first.get());
+  write(File(Level("2026-12-01", 1) + "," + Level("2026-12-02", 2)));
+  auto changed = DailyPuzzles::Load(files);
+  EXPECT_NE(changed.get(), first.get());
+  EXPECT_TRUE(changed->Has(D("2026-12-02")));
+  std::filesystem::remove_all(folder);
+}
+
+TEST(DailyPuzzlesTest, TheShareTextTellsTheResultWithoutTheAnswers) {
+  EXPECT_EQ(daily::ShareText(D("2026-12-24"), 7, 0, 5), "Quillory daily 2026-12-24: 7 words, no hints, streak 5");
+  EXPECT_EQ(daily::ShareText(D("2027-01-02"), 4, 1, 0), "Quillory daily 2027-01-02: 4 words, 1 hint, streak 0");
+  EXPECT_EQ(daily::ShareText(D("2028-02-29"), 9, 3, 12), "Quillory daily 2028-02-29: 9 words, 3 hints, streak 12");
+  EXPECT_EQ(daily::LongDate(D("2028-02-29")), "Tuesday, February 29, 2028");
+  EXPECT_EQ(daily::ShortDate(D("2026-12-24")), "Dec 24");
+}
