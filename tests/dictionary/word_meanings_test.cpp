@@ -1,6 +1,7 @@
 // The word card's meanings, read from the dictionary the game ships.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -65,7 +66,7 @@ TEST_F(ShippedMeanings, AWordIsFoundInAnyLetterCaseAndOddInputFindsNothingWithou
   ASSERT_EQ(cat.size(), 1u);
   EXPECT_EQ(cat[0].word(), "cat");
   EXPECT_EQ(cat[0].pos(), "noun");
-  EXPECT_NE(cat[0].meaning().find("mammal"), std::string::npos) << cat[0].meaning();
+  EXPECT_NE(cat[0].meaning().find("pet"), std::string::npos) << cat[0].meaning();
   const std::string odd[] = {"zzzzq", "", "cat' OR '1'='1", "\"cat\"", std::string(10000, 'a'), "caf\xc3\xa9",
                              std::string("c\0at", 4)};
   for (const auto& word : odd) EXPECT_TRUE(Meaning(word).empty()) << word.substr(0, 20);
@@ -78,6 +79,71 @@ TEST_F(ShippedMeanings, InflectedFormsPointAtTheirBaseWord) {
     ASSERT_EQ(rows.size(), 1u) << word;
     EXPECT_EQ(rows[0].meaning().rfind(start, 0), 0u) << rows[0].meaning();
   }
+}
+
+// Cards that once showed a name's sense, a rare word of the same spelling, a verb where the noun
+// is meant, a technical gloss or a crude sense. Each shows what a player expects, or no card.
+TEST_F(ShippedMeanings, CardsThatWereWrongShowTheSenseAPlayerExpects) {
+  struct Case {
+    const char* word;
+    const char* pos;   // "" : no card at all
+    const char* text;  // a part of the meaning
+  };
+  const Case cases[] = {
+      {"eta", "noun", "Greek alphabet"},          // was a terrorist group
+      {"wasp", "noun", "insect"},                 // was a slur-like gloss
+      {"lee", "noun", "sheltered from the wind"}, // was a general
+      {"jay", "noun", "bird"},
+      {"drake", "noun", "duck"},
+      {"lied", "verb", "Past of lie: said something untrue"},  // was a German song
+      {"laws", "noun", "Plural of law"},          // was a part of the scriptures
+      {"days", "noun", "Plural of day"},
+      {"runes", "noun", "Plural of rune"},
+      {"mug", "noun", "cup with a handle"},
+      {"dove", "noun", "bird"},
+      {"crane", "noun", "lifts heavy loads"},
+      {"bat", "noun", "hitting the ball"},
+      {"lie", "noun", "not true"},
+      {"lies", "noun", "not true"},
+      {"tins", "noun", "cans"},
+      {"worst", "adjective", "Worse than all"},
+      {"ton", "noun", "2,000 pounds"},
+      {"gold", "noun", "yellow metal"},
+      {"dog", "noun", "barks"},
+      {"admit", "verb", "true"},
+      {"buns", "noun", "bread rolls"},            // was crude
+      {"ail", "verb", "ill"},                     // was garlic
+      {"gal", "noun", "girl"},                    // was a gallon
+      {"thou", "pronoun", "you"},                 // was a thousand
+      {"prat", "", ""},
+      {"damn", "", ""},
+      {"hots", "", ""},
+  };
+  DataService service("ab.db", *files);
+  for (const auto& c : cases) {
+    const auto rows = service.GetMeaning(c.word).ToList();
+    if (c.pos[0] == '\0') {
+      EXPECT_TRUE(rows.empty()) << c.word << " shows: " << (rows.empty() ? "" : rows[0].meaning());
+      continue;
+    }
+    ASSERT_EQ(rows.size(), 1u) << c.word << " has no card";
+    EXPECT_EQ(rows[0].pos(), c.pos) << c.word;
+    EXPECT_NE(rows[0].meaning().find(c.text), std::string::npos) << c.word << ": " << rows[0].meaning();
+  }
+}
+
+TEST_F(ShippedMeanings, NoCardShowsRawQuoteMarksOrABrokenBracket) {
+  engine::Database db(std::string(QUILLORY_ASSETS_DIR) + "/ab.db", engine::OpenFlags::ReadOnly);
+  ASSERT_TRUE(db.IsOpen());
+  std::vector<std::string> broken;
+  for (auto s = db.Prepare("SELECT word, meaning FROM word_meanings"); s.Step();) {
+    const std::string meaning = s.Text(1);
+    const auto count = [&](char c) { return std::count(meaning.begin(), meaning.end(), c); };
+    if (meaning.find('`') != std::string::npos || meaning.find("''") != std::string::npos || count('(') != count(')') ||
+        count('"') % 2 != 0 || meaning.find("( ") != std::string::npos || meaning.empty() || meaning[0] == '(')
+      broken.push_back(s.Text(0) + ": " + meaning);
+  }
+  EXPECT_TRUE(broken.empty()) << broken.size() << " cards: " << ::testing::PrintToString(broken);
 }
 
 TEST(MeaningLookup, UsesTheTablesKeyAsItsIndex) {

@@ -54,6 +54,13 @@ struct Sense {
   std::string gloss;
 };
 
+// One synset as the card needs it.
+struct Synset {
+  std::string gloss;
+  std::vector<std::string> words;  // its lemmas as WordNet writes them ("ETA", "Lee", "lee_side")
+  bool instance = false;           // an instance of something: a particular person, place or group
+};
+
 struct WordNet {
   // lemma -> per part of speech, its synset offsets in sense order.
   std::map<std::string, std::array<std::vector<std::string>, 4>> index;
@@ -61,27 +68,101 @@ struct WordNet {
   std::map<std::string, int> tagged;
   // inflected form -> base forms, per part of speech (the .exc files).
   std::array<std::multimap<std::string, std::string>, 4> exceptions;
-  std::array<std::map<std::string, std::string>, 4> glossCache;
+  std::array<std::map<std::string, Synset>, 4> synsetCache;
   fs::path folder;
 };
 
-std::string Gloss(WordNet& wn, std::size_t part, const std::string& offset) {
-  auto& cache = wn.glossCache[part];
+// WordNet's `quoted' words and ``quoted'' phrases in plain double quotes, and a gloss cut off
+// inside a bracket ("( a movie") ended before it.
+std::string CleanGloss(const std::string& gloss) {
+  std::string out;
+  bool quoting = false;  // inside a `word', whose closing mark is an apostrophe
+  for (std::size_t i = 0; i < gloss.size(); ++i) {
+    const bool letterNext = i + 1 < gloss.size() && std::isalpha(static_cast<unsigned char>(gloss[i + 1]));
+    if (gloss.compare(i, 2, "``") == 0 || gloss.compare(i, 2, "''") == 0) {
+      out += '"';
+      ++i;
+    } else if (gloss[i] == '`') {
+      out += '"';
+      quoting = true;
+    } else if (gloss[i] == '\'' && quoting && !letterNext) {
+      out += '"';
+      quoting = false;
+    } else {
+      out += gloss[i];
+    }
+  }
+  // An opening bracket never closed: the text after it is a fragment.
+  int depth = 0;
+  std::size_t open = std::string::npos;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    if (out[i] == '(' && depth++ == 0) open = i;
+    if (out[i] == ')' && depth > 0) --depth;
+  }
+  if (depth > 0 && open != std::string::npos) out.resize(open);
+  // Brackets with nothing left inside them, and stray spaces.
+  for (std::size_t at; (at = out.find("( ")) != std::string::npos;) out.erase(at + 1, 1);
+  for (std::size_t at; (at = out.find(" )")) != std::string::npos;) out.erase(at, 1);
+  for (std::size_t at; (at = out.find("()")) != std::string::npos;) out.erase(at, 2);
+  for (std::size_t at; (at = out.find("  ")) != std::string::npos;) out.erase(at, 1);
+  // A usage note or a field label before the meaning: "(usually followed by "to") able to ...".
+  if (!out.empty() && out[0] == '(')
+    if (auto close = out.find(')'); close != std::string::npos && close + 2 < out.size())
+      out.erase(0, out.find_first_not_of(' ', close + 1));
+  // A long gloss keeps its first clause where that says enough on its own.
+  if (auto semicolon = out.find("; "); out.size() > 90 && semicolon != std::string::npos && semicolon >= 25)
+    out.resize(semicolon);
+  while (!out.empty() && (out.back() == ' ' || out.back() == ';' || out.back() == ',' || out.back() == ':')) out.pop_back();
+  return out;
+}
+
+const Synset& ReadSynset(WordNet& wn, std::size_t part, const std::string& offset) {
+  auto& cache = wn.synsetCache[part];
   if (auto it = cache.find(offset); it != cache.end()) return it->second;
+  Synset synset;
   std::ifstream data(wn.folder / (std::string("data.") + kParts[part].file), std::ios::binary);
   data.seekg(std::stoll(offset));
   std::string line;
   std::getline(data, line);
-  std::string gloss;
-  if (auto bar = line.find(" | "); bar != std::string::npos) {
-    gloss = line.substr(bar + 3);
+  const auto bar = line.find(" | ");
+  // "offset lex_filenum ss_type w_cnt(hex) word lex_id ... p_cnt pointer(4 fields)... | gloss"
+  std::istringstream fields(line.substr(0, bar));
+  std::string skip, count;
+  fields >> skip >> skip >> skip >> count;
+  const int words = static_cast<int>(std::strtol(count.c_str(), nullptr, 16));
+  for (int i = 0; i < words && fields >> skip; ++i) {
+    synset.words.push_back(skip);
+    fields >> skip;  // lex_id
+  }
+  int pointers = 0;
+  fields >> pointers;
+  for (int i = 0; i < pointers; ++i) {
+    std::string symbol, target, pos, sourceTarget;
+    fields >> symbol >> target >> pos >> sourceTarget;
+    if (symbol == "@i") synset.instance = true;
+  }
+  if (bar != std::string::npos) {
+    std::string gloss = line.substr(bar + 3);
     // Keep the definition; the quoted examples after it are too long for a card.
     if (auto quote = gloss.find("; \""); quote != std::string::npos) gloss.resize(quote);
     if (auto quote = gloss.find(" \""); quote != std::string::npos && quote < 2) gloss.clear();
     while (!gloss.empty() && (gloss.back() == ' ' || gloss.back() == ';')) gloss.pop_back();
+    synset.gloss = CleanGloss(gloss);
   }
-  cache[offset] = gloss;
-  return gloss;
+  return cache[offset] = std::move(synset);
+}
+
+// True when the sense belongs to a name: WordNet writes the lemma with a capital there (ETA the
+// group, Lee the general, Laws the scriptures) or makes the synset an instance of a kind.
+bool NameSense(const Synset& synset, const std::string& lemma) {
+  if (synset.instance) return true;
+  for (const auto& w : synset.words) {
+    const std::string bare = w.substr(0, w.find('('));  // "galore(ip)": an adjective's position mark
+    std::string lower = bare;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (lower == lemma) return bare != lower;
+  }
+  return false;
 }
 
 bool Suitable(const std::string& gloss) {
@@ -131,7 +212,12 @@ void LoadIndex(WordNet& wn) {
   }
 }
 
-// The most used suitable sense of a lemma, across its parts of speech.
+// The name senses a run passed over, for the closing figures.
+std::set<std::string> namesDropped;
+
+// The first common sense of the most used part of speech of a lemma: name senses are passed
+// over (the word's own common sense comes next, if it has one); an unsuitable first common sense
+// gives no meaning, since a later one would mislead about the word's usual meaning.
 std::optional<Sense> BestSense(WordNet& wn, const std::string& lemma, std::optional<std::size_t> onlyPart = {}) {
   auto it = wn.index.find(lemma);
   if (it == wn.index.end()) return std::nullopt;
@@ -145,10 +231,14 @@ std::optional<Sense> BestSense(WordNet& wn, const std::string& lemma, std::optio
   std::sort(order.begin(), order.end());
   for (const auto& [negCount, p] : order)
     for (const auto& offset : it->second[p]) {
-      std::string gloss = Gloss(wn, p, offset);
-      if (Suitable(gloss)) return Sense{kParts[p].name, gloss};
-      if (std::getenv("MEANINGS_SHOW_WITHHELD")) std::cerr << lemma << ": withheld: " << gloss << "\n";
-      break;  // only the first sense: a later one would mislead about the word's usual meaning
+      const Synset& synset = ReadSynset(wn, p, offset);
+      if (NameSense(synset, lemma)) {
+        namesDropped.insert(lemma);
+        continue;
+      }
+      if (Suitable(synset.gloss)) return Sense{kParts[p].name, synset.gloss};
+      if (std::getenv("MEANINGS_SHOW_WITHHELD")) std::cerr << lemma << ": withheld: " << synset.gloss << "\n";
+      break;
     }
   return std::nullopt;
 }
@@ -160,10 +250,20 @@ std::optional<Sense> ChosenSense(WordNet& wn, const std::string& lemma, const st
     if (choice.first != kParts[p].name) continue;
     const auto& offsets = it->second[p];
     if (static_cast<std::size_t>(choice.second) > offsets.size()) return std::nullopt;
-    std::string gloss = Gloss(wn, p, offsets[static_cast<std::size_t>(choice.second) - 1]);
-    if (Suitable(gloss)) return Sense{kParts[p].name, gloss};
+    const Synset& synset = ReadSynset(wn, p, offsets[static_cast<std::size_t>(choice.second) - 1]);
+    if (Suitable(synset.gloss)) return Sense{kParts[p].name, synset.gloss};
   }
   return std::nullopt;
+}
+
+// True when the lemma has a common (not name) sense in WordNet.
+bool HasCommonSense(WordNet& wn, const std::string& lemma) {
+  auto it = wn.index.find(lemma);
+  if (it == wn.index.end()) return false;
+  for (std::size_t p = 0; p < kParts.size(); ++p)
+    for (const auto& offset : it->second[p])
+      if (!NameSense(ReadSynset(wn, p, offset), lemma)) return true;
+  return false;
 }
 
 // Tagged uses of a lemma over all its parts of speech.
@@ -185,7 +285,9 @@ struct Inflection {
 std::vector<Inflection> Bases(const WordNet& wn, const std::string& word) {
   std::vector<Inflection> out;
   const bool pastForm = !word.ends_with("s") && !word.ends_with("ing");
-  const char* labels[] = {"Plural of ", pastForm ? "Past of " : "Form of ", "Form of ", "Form of "};
+  // The exception lists of adjectives and adverbs hold comparatives and superlatives only.
+  const char* const degree = word.ends_with("st") ? "Superlative of " : "Comparative of ";
+  const char* labels[] = {"Plural of ", pastForm ? "Past of " : "Form of ", degree, degree};
   for (std::size_t p = 0; p < kParts.size(); ++p) {
     auto [first, last] = wn.exceptions[p].equal_range(word);
     for (auto it = first; it != last; ++it) out.push_back({it->second, p, labels[p], true});
@@ -194,10 +296,16 @@ std::vector<Inflection> Bases(const WordNet& wn, const std::string& word) {
   auto stem = [&](std::size_t cut, const std::string& add) { return word.substr(0, word.size() - cut) + add; };
   if (ends("men")) out.push_back({stem(3, "man"), 0, "Plural of "});
   if (ends("ies")) out.push_back({stem(3, "y"), 0, "Plural of "});
-  if (ends("es")) out.push_back({stem(2, ""), 0, "Plural of "});
+  // -es follows s, x, z, ch, sh and o (boxes, wishes, goes); runes is rune plus -s, never run.
+  const bool esEnding = ends("es") && [&] {
+    const std::string base = stem(2, "");
+    return base.ends_with("s") || base.ends_with("x") || base.ends_with("z") || base.ends_with("ch") ||
+           base.ends_with("sh") || base.ends_with("o");
+  }();
+  if (esEnding) out.push_back({stem(2, ""), 0, "Plural of "});
   if (ends("s") && !ends("ss")) out.push_back({stem(1, ""), 0, "Plural of "});
   if (ends("ies")) out.push_back({stem(3, "y"), 1, "Form of "});
-  if (ends("es")) out.push_back({stem(2, ""), 1, "Form of "});
+  if (esEnding) out.push_back({stem(2, ""), 1, "Form of "});
   if (ends("s") && !ends("ss")) out.push_back({stem(1, ""), 1, "Form of "});
   if (ends("ied")) out.push_back({stem(3, "y"), 1, "Past of "});
   if (ends("ed")) {
@@ -238,15 +346,23 @@ int main(int argc, char** argv) {
   WordNet wn;
   wn.folder = "/usr/share/wordnet";
   fs::path content = "content/dictionary";
+  fs::path out;
+  const char* const usage = "usage: meanings [--wordnet DIR] [--content DIR] [--out FILE]\n";
+  if (argc % 2 == 0) {
+    std::cerr << usage;
+    return 2;
+  }
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string flag = argv[i];
     if (flag == "--wordnet") wn.folder = argv[i + 1];
     else if (flag == "--content") content = argv[i + 1];
+    else if (flag == "--out") out = argv[i + 1];
     else {
-      std::cerr << "usage: meanings [--wordnet DIR] [--content DIR]\n";
+      std::cerr << usage;
       return 2;
     }
   }
+  if (out.empty()) out = content / "meanings.txt";
   if (!fs::exists(wn.folder / "index.noun")) {
     std::cerr << "meanings: no WordNet data in " << wn.folder << " (apt-get install wordnet-base)\n";
     return 1;
@@ -269,7 +385,6 @@ int main(int argc, char** argv) {
   std::map<std::string, std::string> own;
   for (const auto& line : ReadWords(content / "meanings-own.txt")) own[line.substr(0, line.find('\t'))] = line;
 
-  const fs::path out = content / "meanings.txt";
   std::ofstream file(out.string() + ".new");
   file << "# word\tpart of speech\tmeaning (WordNet 3.0, see PROVENANCE.md); written by tools/meanings\n";
   int written = 0, considered = 0, withheld = 0;
@@ -281,17 +396,18 @@ int main(int argc, char** argv) {
       continue;
     }
     std::optional<Sense> sense;
-    if (auto choice = chosen.find(word); choice != chosen.end()) sense = ChosenSense(wn, word, choice->second);
+    // The game's own line wins over a chosen sense: both are hand calls, the own line the later one.
+    if (auto choice = chosen.find(word); choice != chosen.end() && !own.count(word))
+      sense = ChosenSense(wn, word, choice->second);
     if (!sense) {
-      // A form players know as an irregular inflection (found, felt, saw) reads as one where its
-      // base is far more used than the word WordNet also lists under that spelling; a regular
-      // ending (outer, panes) never hides a word of its own. Within a part of speech the longest
+      // A form players know as an inflection (found, felt, saw, lied, days) reads as one where
+      // its base is far more used than the word WordNet also lists under that spelling. Within a part of speech the longest
       // accepted base is the form's own (panes: pane, not pan; cuter: cute, not cut); across parts
       // the more used base wins (does: do, not doe). A base must itself be an accepted word (was is
       // not the plural of "wa"). The game's own line wins over all of them.
       const int ownUses = TaggedUses(wn, word);
       std::optional<Sense> inflected;
-      bool irregular = false;
+      bool irregular = false, comparative = false;
       int bestUses = -1;
       if (!own.count(word)) {
         const std::vector<Inflection> bases = Bases(wn, word);
@@ -312,18 +428,34 @@ int main(int argc, char** argv) {
           const int uses = found == wn.tagged.end() ? 0 : found->second;
           if (uses <= bestUses) continue;
           std::optional<Sense> base;
+          // The game's own line for the base, where it is that part of speech (dogs: our dog).
+          if (auto line = own.find(inflection->base); line != own.end()) {
+            std::istringstream fields(line->second);
+            std::string w, pos, meaning;
+            std::getline(fields, w, '\t'), std::getline(fields, pos, '\t'), std::getline(fields, meaning);
+            if (pos == kParts[inflection->part].name && !meaning.empty()) {
+              meaning[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(meaning[0])));
+              base = Sense{pos, meaning};
+            }
+          }
           if (auto choice = chosen.find(inflection->base);
-              choice != chosen.end() && choice->second.first == kParts[inflection->part].name)
+              !base && choice != chosen.end() && choice->second.first == kParts[inflection->part].name)
             base = ChosenSense(wn, inflection->base, choice->second);
           if (!base) base = BestSense(wn, inflection->base, inflection->part);
           if (base) {
             inflected = Sense{base->pos, inflection->label + inflection->base + ": " + base->gloss};
             irregular = inflection->irregular;
+            comparative = inflection->part == 2;
             bestUses = uses;
           }
         }
       }
-      const bool preferInflection = inflected && irregular && bestUses >= 5 && bestUses > 2 * ownUses;
+      // A regular plural or verb form reads as its base too where the base is far more used
+      // (lied: lie, not the German song; days: day), and so does any form whose own senses are
+      // all names (laws). Comparatives keep a word of their own (outer, not "more out").
+      const bool farMoreUsed = bestUses >= 5 && (irregular ? bestUses > 2 * ownUses : bestUses > 4 * ownUses);
+      const bool preferInflection =
+          inflected && ((farMoreUsed && (irregular || !comparative)) || !HasCommonSense(wn, word));
       if (!preferInflection && !own.count(word)) sense = BestSense(wn, word);
       if (!sense && !own.count(word)) sense = inflected;
     }
@@ -343,7 +475,12 @@ int main(int argc, char** argv) {
   }
   file.close();
   fs::rename(out.string() + ".new", out);
+  int names = 0;
+  std::string nameList;
+  for (const auto& word : words)
+    if (word.size() <= kMaxLength && namesDropped.count(word)) ++names, nameList += " " + word;
   std::cout << "meanings: " << written << " of " << considered << " words of up to " << kMaxLength
-            << " letters have a meaning (" << withheld << " withheld by hand) -> " << out << "\n";
+            << " letters have a meaning (" << withheld << " withheld by hand) -> " << out << "\n"
+            << "meanings: " << names << " words had a name sense passed over" << (names ? ":" : "") << nameList << "\n";
   return 0;
 }
