@@ -20,7 +20,10 @@ class ShippedMeanings : public ::testing::Test {
   void SetUp() override {
     engine::Log::SetEcho(false);
     DataService::ForgetPackagedVersions();
-    data = (std::filesystem::temp_directory_path() / "quillory-tests" / "shipped-meanings").string();
+    // A folder of its own per test: ctest runs the tests of this fixture side by side.
+    data = (std::filesystem::temp_directory_path() / "quillory-tests" / "shipped-meanings" /
+            ::testing::UnitTest::GetInstance()->current_test_info()->name())
+               .string();
     std::filesystem::remove_all(data);
     std::filesystem::create_directories(data);
     files = std::make_unique<engine::FolderFileSystem>(QUILLORY_ASSETS_DIR, data);
