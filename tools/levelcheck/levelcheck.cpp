@@ -7,7 +7,8 @@
 // Prints one line per failure, naming the file, the level and the rule; exits 1 on any failure.
 // --scowl also checks every word each wheel can spell that the dictionary refuses: each needs a
 // policy reason (SCOWL's lists up to --scowl-size are read). --report prints the figures of the levels (answers by length, two-letter and
-// repeated answers, shapes, the refused words each wheel can spell). --any-size skips the
+// repeated answers, shapes, the refused words each wheel can spell, the word cards of the answers
+// and of the bonus words the wheels can spell). --any-size skips the
 // category-size check (for fixtures holding a few levels).
 #include <sqlite3.h>
 
@@ -16,6 +17,7 @@
 #include <iostream>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -55,6 +57,52 @@ std::vector<std::string> MissingFromDatabase(const std::string& dbPath,
   sqlite3_finalize(query);
   sqlite3_close(db);
   return out;
+}
+
+// The word cards' figures: every answer's card and every bonus word a wheel can spell (an
+// accepted word of two letters or more that is no answer anywhere), with a card or without one.
+void CardReport(const std::string& dbPath, const std::string& listsFolder, const content::WordLists& lists,
+                const std::vector<std::pair<std::string, content::LevelFile>>& files) {
+  sqlite3* db = nullptr;
+  sqlite3_stmt* query = nullptr;
+  if (sqlite3_open_v2(dbPath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK ||
+      sqlite3_prepare_v2(db, "SELECT count(*) FROM word_meanings WHERE word = ?1", -1, &query, nullptr) != SQLITE_OK) {
+    std::cout << "report: cards: " << dbPath << " holds no word cards\n";
+    sqlite3_close(db);
+    return;
+  }
+  auto hasCard = [&](const std::string& word) {
+    sqlite3_bind_text(query, 1, word.c_str(), -1, SQLITE_TRANSIENT);
+    const bool found = sqlite3_step(query) == SQLITE_ROW && sqlite3_column_int(query, 0) > 0;
+    sqlite3_reset(query);
+    return found;
+  };
+  std::set<std::string> own;
+  std::ifstream ownFile(listsFolder + "/meanings-own.txt");
+  for (std::string line; std::getline(ownFile, line);)
+    if (!line.empty() && line[0] != '#') own.insert(line.substr(0, line.find('\t')));
+  std::set<std::string> answers, bonus;
+  for (const auto& [name, file] : files)
+    for (const auto& level : file.levels)
+      for (const auto& a : level.answers) answers.insert(content::Lower(a.word));
+  for (const auto& [name, file] : files)
+    for (const auto& level : file.levels)
+      for (const auto& word : lists.dictionary)
+        if (word.size() >= 2 && word.size() <= level.letters.size() && !answers.count(word) &&
+            content::IsSpellableFromWheel(content::Upper(word), level.letters))
+          bonus.insert(word);
+  int answerCards = 0, handCards = 0, bonusCards = 0;
+  std::string noCard;
+  for (const auto& w : answers) answerCards += hasCard(w), handCards += hasCard(w) && own.count(w);
+  for (const auto& w : bonus)
+    if (hasCard(w)) ++bonusCards;
+    else noCard += " " + w;
+  std::cout << "report: cards: " << answers.size() << " answers, " << answerCards << " with a card, " << handCards
+            << " of them the game's own line\n"
+            << "report: cards: " << bonus.size() << " bonus words the wheels can spell, " << bonusCards << " with a card, "
+            << bonus.size() - bonusCards << " without" << (noCard.empty() ? "" : ":") << noCard << "\n";
+  sqlite3_finalize(query);
+  sqlite3_close(db);
 }
 
 std::string Shape(const content::LevelDefinition& level) {
@@ -167,7 +215,10 @@ int main(int argc, char** argv) {
     }
   }
   auto failures = content::CheckGame(files, *lists, checkSizes, reference ? &*reference : nullptr);
-  if (report) Report(files, reference ? &*reference : nullptr);
+  if (report) {
+    Report(files, reference ? &*reference : nullptr);
+    CardReport(dbPath, listsFolder, *lists, files);
+  }
   for (auto& f : MissingFromDatabase(dbPath, files)) failures.push_back(std::move(f));
 
   int levels = 0;
