@@ -152,9 +152,10 @@ void RegisterDemoScene(Engine& engine, int number) {
     ui.AddComponent<Canvas>();
     auto& control = ui.AddComponent<DemoControl>();
     GameObject& sounds = s.CreateObject("Sounds");
-    control.click = &sounds.CreateChild("click").AddComponent<AudioSource>(theme.Clip("click"));
-    control.buzzer = &sounds.CreateChild("buzzer").AddComponent<AudioSource>(theme.Clip("buzzer"));
-    auto& music = sounds.CreateChild("AudioManager").AddComponent<AudioSource>(theme.Clip("music"), true);
+    const engine::FileSystem& files = s.GetEngine().Files();
+    control.click = &sounds.CreateChild("click").AddComponent<AudioSource>(theme.Clip("click", files));
+    control.buzzer = &sounds.CreateChild("buzzer").AddComponent<AudioSource>(theme.Clip("buzzer", files));
+    auto& music = sounds.CreateChild("AudioManager").AddComponent<AudioSource>(theme.Clip("music", files), true);
     music.playOnAwake = true;
     music.volume = 0.5f;
 

@@ -190,7 +190,7 @@ engine::GameObject& MakeSound(engine::Scene& scene, engine::GameObject* parent, 
   engine::GameObject& o = scene.CreateObject(name, parent);
   // Attached while hidden, so the play-on-awake flag is in place when the source first wakes.
   o.SetActive(false);
-  auto& src = o.AddComponent<engine::AudioSource>(Theme::Get().Clip(clip), loop);
+  auto& src = o.AddComponent<engine::AudioSource>(Theme::Get().Clip(clip, scene.GetEngine().Files()), loop);
   src.playOnAwake = playOnAwake;
   o.SetActive(true);
   return o;

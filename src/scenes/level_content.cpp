@@ -185,7 +185,7 @@ void BuildSharedPieces(engine::Scene& scene, GameManager& gm, GameObject& canvas
   auto sound = [&](const std::string& name, const std::string& clip, const std::string& tag) {
     GameObject& o = scene.CreateObject(name, &sounds);
     o.SetTag(tag);
-    o.AddComponent<engine::AudioSource>(theme.Clip(clip));
+    o.AddComponent<engine::AudioSource>(theme.Clip(clip, scene.GetEngine().Files()));
   };
   sound("boxfillsnd", "boxfill", "boxesfillsnd");
   sound("buzzersnd", "buzzer", "buzzersnd");
@@ -684,7 +684,7 @@ std::shared_ptr<LevelContent> RegisterWordplayTestScene(engine::Engine& engine, 
     GameObject& gmObject = scene.CreateObject("GameManager");
     auto& gm = gmObject.AddComponent<GameManager>();
     GameObject& click = scene.CreateObject("btnsnd", &gmObject);
-    gm.btnsnd = &click.AddComponent<engine::AudioSource>(theme.Clip("click"));
+    gm.btnsnd = &click.AddComponent<engine::AudioSource>(theme.Clip("click", scene.GetEngine().Files()));
     GameObject& plus = UiObject(scene, "plusdiamondpanel", canvas, Vec2(360, 640), Vec2(600, 400));
     plus.SetActive(false);
     gm.plusdiamondpanel = &plus;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/assets.h"
+#include "platform/files.h"
 #include "platform/math.h"
 
 namespace scenes {
@@ -54,9 +55,14 @@ class Theme {
     engine::Color light, dark;
   };
   Accent CategoryAccent(const std::string& category) const;
-  // A named sound: "click", "wordclick", "buzzer", "boxfill", "levelcomplete", "music".
-  engine::AudioClipPtr Clip(const std::string& name);
+  // A named sound: "click", "wordclick", "buzzer", "boxfill", "levelcomplete", "music", read from
+  // the packaged assets (sounds/<name>.wav, made at build time); a missing or broken file logs one
+  // line and gives a short silence.
+  engine::AudioClipPtr Clip(const std::string& name, const engine::FileSystem& files);
   const Palette& Colors() const { return look_.highContrast ? contrast_ : palette_; }
+  // Drops every sprite and sound made so far, so the next scene makes its own (a new launch in the
+  // same process: tests of what a start-up makes).
+  void Forget();
   // Picks the look for the scenes built from now on; sprites are kept per look.
   void UseLook(Look look) { look_ = look; }
   const Look& CurrentLook() const { return look_; }
@@ -80,7 +86,6 @@ class Theme {
   engine::SpritePtr Make(const std::string& name);
   engine::SpritePtr MakeHighContrast(const std::string& name);
   engine::SpritePtr MakeAccented(const std::string& name, const Accent& accent);
-  engine::AudioClipPtr MakeClip(const std::string& name);
   std::string Key(const std::string& name) const { return look_.highContrast ? "hc:" + name : name; }
   Palette palette_;
   Palette contrast_ = HighContrastPalette();
