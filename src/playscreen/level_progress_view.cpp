@@ -37,11 +37,9 @@ void LevelProgressView::Refresh() {
     if (list.category == nullptr) continue;
     const int progress = Store().GetInt(list.category->progressKey);
     if (engine::Text* t = list.count.Get()) t->text = DoneCaption(progress, *list.category);
+    // A list not shown yet has no buttons: it is shown when it is made.
     engine::GameObject* buttons = list.buttons.Get();
-    if (buttons == nullptr) {
-      engine::Log::Warning(std::string("level progress: no level buttons for ") + list.category->name);
-      continue;
-    }
+    if (buttons == nullptr) continue;
     for (int k = 0; k < buttons->ChildCount(); ++k)
       if (engine::GameObject* b = buttons->Child(k))
         ShowButton(*b, StateOf(k + 1, progress), list.currentlook ? list.currentlook : currentlook);

@@ -24,15 +24,17 @@ void LevelsHandler::Start() {
   selection = std::make_shared<Selection>();
   instance = selection;
   loadScene = false;
+  UnlockLists();
+}
+
+void LevelsHandler::UnlockLists() {
   for (const playscreen::Category* c : playscreen::kCategories) Unlock(this->*c->buttons, c->progressKey, c->levels - 1);
 }
 
 void LevelsHandler::Unlock(const engine::ObjectRef& container, const char* progressKey, int lastIndex) {
+  // A list not shown yet has no buttons: they are unlocked when it is made.
   engine::GameObject* c = container.Get();
-  if (c == nullptr) {
-    engine::Log::Warning(std::string("LevelsHandler: no level buttons for ") + progressKey);
-    return;
-  }
+  if (c == nullptr) return;
   for (int k = 0; k <= Store().GetInt(progressKey) && k <= lastIndex; ++k) {
     engine::GameObject* child = k < c->ChildCount() ? c->Child(k) : nullptr;
     auto* button = child != nullptr ? child->GetComponent<engine::Button>() : nullptr;

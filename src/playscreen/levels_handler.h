@@ -55,6 +55,9 @@ class LevelsHandler : public engine::BehaviourOf<LevelsHandler> {
   void AdvanceLevelsInput(std::int32_t l);
   void onclicklvl();
   engine::Routine LoadNewScene();
+  // Opens the levels the saved progress reaches on every list made so far (on start, and again
+  // when a list is made the first time it is shown).
+  void UnlockLists();
 
   // The load under way (for tests and tools); empty before it starts.
   const std::shared_ptr<engine::AsyncOperation>& Loading() const { return loading_; }

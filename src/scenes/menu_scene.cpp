@@ -19,6 +19,7 @@
 #include "playscreen/level_progress_view.h"
 #include "playscreen/levels_handler.h"
 #include "scenes/game_scenes.h"
+#include "scenes/level_list.h"
 #include "scenes/theme.h"
 
 namespace scenes {
@@ -28,13 +29,8 @@ using namespace widgets;
 using engine::GameObject;
 using engine::Vec2;
 
-// Back buttons stand above the 56 px advert banner along the bottom, with a margin.
-constexpr float kBackY = 130;
-
-GameObject& Slid(GameObject& o) {
-  AddSlideOut(o, kSlideLeft);
-  return o;
-}
+constexpr float kBackY = kMenuBackY;
+GameObject& Slid(GameObject& o) { return SlidLeft(o); }
 
 // A prompt over the current screen: a veil, a card and its content; it fades in and slides away.
 GameObject& MakePrompt(engine::Scene& s, GameObject& canvas, const std::string& name, const std::string& title,
@@ -59,57 +55,6 @@ GameObject& MakeNotice(engine::Scene& s, GameObject& canvas, const std::string& 
   return notice;
 }
 
-// A level list: child 0 the title, child 1 the back button (usable 1.5 s after the list opens),
-// child 2 the grid of level buttons, locked as authored until the progress unlocks them.
-GameObject& MakeLevelList(engine::Scene& s, GameObject& canvas, MainMenu& menu, LevelsHandler& levels,
-                          const playscreen::Category& list, engine::ObjectRef& container) {
-  const Palette& p = Theme::Get().Colors();
-  GameObject& panel = MakeScreen(s, canvas, std::string(list.title) + "LevelsPanel", false, false);
-  // The category's own sky, as behind its levels; it fades in with the list.
-  panel.AddComponent<engine::Image>(Theme::Get().Sprite(list.sky)).raycastTarget = false;
-  AddEntryFade(panel);
-  std::optional<AnchorScope> anchor(std::in_place, s, kAnchorTop);
-  GameObject& title = Slid(MakeLabel(s, panel, "Title", {360, 1180}, {640, 90}, list.title, 56, p.text, true));
-  MakeLabel(s, title, "Subtitle", {360, 1122}, {680, 40},
-            std::to_string(list.levels) + " levels - finish one to open the next", 26, p.textDim);
-  // Clear of the advert banner along the bottom edge.
-  anchor.emplace(s, kAnchorBottom);
-  GameObject& back = Slid(MakeButton(s, panel, std::string(list.title) + "BackButton", {130, kBackY}, {200, 84},
-                                     "Back", &menu, "OnBackbtn", "button_secondary", 36));
-  back.GetComponent<engine::Button>()->interactable = false;
-  GameObject& grid = Slid(s.CreateObject("Levels", &panel));
-  grid.AddComponent<engine::UIRect>(ScreenFor(s).size, Vec2(0, 0));
-  // The buttons stand in the middle, between the title and the back button.
-  anchor.emplace(s, kAnchorCentre);
-  const int n = list.levels;
-  const float pitchX = 640.0f / static_cast<float>(list.listColumns);
-  const float pitchY = 98.0f;
-  const Vec2 size(pitchX - 20, 82);
-  for (int i = 0; i < n; ++i) {
-    const int col = i % list.listColumns, row = i / list.listColumns;
-    const Vec2 centre(40 + pitchX * (static_cast<float>(col) + 0.5f), 1030 - pitchY * static_cast<float>(row));
-    GameObject& b = MakeButton(s, grid, std::string(list.title) + "Level" + std::to_string(i + 1), centre, size,
-                               std::to_string(i + 1), nullptr, "", "button_locked", 36);
-    auto* button = b.GetComponent<engine::Button>();
-    button->interactable = false;
-    // The marks of the level's state, shown one at a time by LevelProgressView; the tick and the
-    // lock sit in the corners, clear of a two-digit number.
-    MakeImage(s, b, "Highlight", centre, size + Vec2(10, 10), Theme::Get().Sprite("ring")).SetActive(false);
-    MakeImage(s, b, "Tick", centre + Vec2(size.x / 2 - 18, size.y / 2 - 12), {24, 24}, Theme::Get().Sprite("icon_tick"))
-        .SetActive(false);
-    MakeImage(s, b, "Lock", centre + Vec2(size.x / 2 - 18, -size.y / 2 + 14), {24, 24}, Theme::Get().Sprite("icon_lock"),
-              p.textDim)
-        .SetActive(false);
-    const int level = i + 1;
-    const engine::Ref<LevelsHandler> handler(&levels);
-    const auto select = list.select;
-    button->AddListener([handler, level, select] {
-      if (LevelsHandler* h = handler.Get()) (h->*select)(level);
-    });
-  }
-  container = &grid;
-  return panel;
-}
 // The menu's behaviours and the canvas its screens are drawn on; the steps below fill them in.
 // The daily puzzle's button on the main screen: the caption, today's date under it and a tick once
 // it is done; the calendar's round button beside it.
@@ -297,14 +242,13 @@ void BuildCategoryScreen(MenuScreen& ms) {
 // level opens it, beside the list's back button.
 void BuildLevelLists(MenuScreen& ms) {
   engine::Scene& s = ms.s;
-  for (const playscreen::Category* c : playscreen::kCategories) {
-    ms.menu.*c->listPanel = &MakeLevelList(s, ms.canvas, ms.menu, ms.levels, *c, ms.levels.*c->buttons);
-    ms.progress.lists[c->index].currentlook = Theme::Get().Sprite("button", c->name);
-    ms.progress.lists[c->index].buttons = ms.levels.*c->buttons;
-  }
   LockedLevelAnswer& locked = s.CreateObject("LockedLevelAnswer").AddComponent<LockedLevelAnswer>();
-  for (const playscreen::Category* c : playscreen::kCategories)
-    locked.lists[c->index] = {c, ms.progress.lists[c->index].buttons};
+  // Each list's buttons are made the first time it is shown, and handed to these then.
+  for (const playscreen::Category* c : playscreen::kCategories) {
+    ms.menu.*c->listPanel = &MakeLevelListPanel(s, ms.canvas, ms.menu, ms.levels, ms.progress, locked, *c);
+    ms.progress.lists[c->index].currentlook = Theme::Get().Sprite("button", c->name);
+    locked.lists[c->index].category = c;
+  }
   const AnchorScope bottom(s, kAnchorBottom);
   locked.notice = &MakeNotice(s, ms.canvas, "LockedLevelNotice", {475, kBackY}, {410, 76}, "");
 }

@@ -1,5 +1,8 @@
 // Launch, level selection, completion and advance, played through the real scenes.
+#include <tuple>
+
 #include "support/game_fixture.h"
+#include "menu/main_menu.h"
 
 namespace journey {
 
@@ -24,15 +27,24 @@ TEST_F(LevelFlow, AFreshInstallShowsTheSplashForOneSecondThenTheMenuWithOnlyLeve
     auto* one = D().Shown(std::string(list) + "Levels");  // hidden list: not found
     EXPECT_EQ(one, nullptr);
   }
-  // The lists are hidden, so look at the buttons through the handler's containers.
-  engine::GameObject* menu = E().Find("LevelsHandler");
-  ASSERT_NE(menu, nullptr);
-  auto* lh = menu->GetComponent<LevelsHandler>();
-  for (const auto& [container, count] :
-       {std::pair{lh->beginnerlevels, 45}, std::pair{lh->interlevels, 32}, std::pair{lh->advancelevels, 42}}) {
-    ASSERT_EQ(container->ChildCount(), count);
+  // A list's buttons are made when it is first shown; each then has only level one usable.
+  engine::GameObject* handler = E().Find("LevelsHandler");
+  ASSERT_NE(handler, nullptr);
+  auto* lh = handler->GetComponent<LevelsHandler>();
+  ASSERT_NE(MainMenu::instance.Get(), nullptr);
+  MainMenu& menu = *MainMenu::instance.Get();
+  const std::tuple<engine::ObjectRef*, engine::ObjectRef*, int> lists[] = {
+      {&menu.beginnerlvlpanel, &lh->beginnerlevels, 45},
+      {&menu.intermediatelvlpanel, &lh->interlevels, 32},
+      {&menu.advancedlvlpanel, &lh->advancelevels, 42}};
+  for (const auto& [panel, container, count] : lists) {
+    EXPECT_EQ(container->Get(), nullptr);
+    ASSERT_NE(panel->Get(), nullptr);
+    (*panel)->SetActive(true);
+    ASSERT_NE(container->Get(), nullptr);
+    ASSERT_EQ((*container)->ChildCount(), count);
     for (int k = 0; k < count; ++k)
-      EXPECT_EQ(container->Child(k)->GetComponent<engine::Button>()->interactable, k == 0) << k;
+      EXPECT_EQ((*container)->Child(k)->GetComponent<engine::Button>()->interactable, k == 0) << k;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "support/game_fixture.h"
+#include "menu/main_menu.h"
 #include "playscreen/categories.h"
 #include "playscreen/level_progress_view.h"
 #include "scenes/theme.h"
@@ -68,6 +69,11 @@ TEST_F(LevelProgressViewTest, EachCategoryCountsItsDoneLevelsAndEachButtonShowsD
     Reinstall(c.entries);
     ToMenu();
     ASSERT_NE(View(), nullptr);
+    // A list's buttons are made when it is first shown.
+    ASSERT_NE(MainMenu::instance.Get(), nullptr);
+    for (engine::ObjectRef* panel : {&MainMenu::instance->beginnerlvlpanel, &MainMenu::instance->intermediatelvlpanel,
+                                     &MainMenu::instance->advancedlvlpanel})
+      if (engine::GameObject* p = panel->Get()) p->SetActive(true);
     for (size_t i = 0; i < 3; ++i) {
       const LevelProgressView::List& list = View()->lists[i];
       ASSERT_NE(list.category, nullptr);
