@@ -55,8 +55,11 @@ int ColdStartChild(const char* data) {
   const std::int64_t backend = MonotonicNs();
   engine::Engine& e = p.GetEngine();
   scenes::RegisterGameScenes(e);
-  e.LoadSceneNow(scenes::kSplashScene);  // as the program does: the splash hosts the lasting services
+  // As the program does: the splash hosts the lasting services and runs one frame, not drawn.
+  e.LoadSceneNow(scenes::kSplashScene);
+  e.SetDrawPolicy(engine::Engine::DrawPolicy::None);
   p.Step();
+  e.SetDrawPolicy(engine::Engine::DrawPolicy::EveryFrame);
   const std::int64_t splash = MonotonicNs();
   e.LoadSceneNow(scenes::kMenuScene);
   p.Step();  // the first frame of the menu, drawn

@@ -248,6 +248,7 @@ int RunSdl(const Args& args) {
   o.height = args.height;
   o.safeArea = args.safeArea;
   engine::sdl::SdlPlatform p(o);
+  p.EndsWithProcess();
   if (!p.Ok()) {
     std::fprintf(stderr, "quillory: %s\n", p.Error().c_str());
     return 1;
@@ -269,7 +270,11 @@ int RunSdl(const Args& args) {
   // The splash hosts the services that outlive every scene; it runs one frame before any jump.
   e.LoadSceneNow(scenes::kSplashScene);
   if (start != scenes::kSplashScene) {
+    // Not drawn: the next scene replaces the splash before anyone could see it.
+    const engine::Engine::DrawPolicy policy = e.GetDrawPolicy();
+    e.SetDrawPolicy(engine::Engine::DrawPolicy::None);
     p.Step();
+    e.SetDrawPolicy(policy);
     if (level) scenes::SelectLevel(*level);
     if (game && args.daily) daily::DailySelection::Choose(e.Dates().Today());
     e.LoadSceneNow(start);

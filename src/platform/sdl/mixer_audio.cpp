@@ -31,6 +31,7 @@ MixerAudio::~MixerAudio() {
   for (auto& [clip, c] : chunks_)
     if (c->chunk != nullptr) Mix_FreeChunk(c->chunk);
   chunks_.clear();
+  if (leaveOpen_) return;
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }

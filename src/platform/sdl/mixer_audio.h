@@ -22,6 +22,9 @@ class MixerAudio : public AudioDevice {
   MixerAudio& operator=(const MixerAudio&) = delete;
 
   bool Open() const { return open_; }
+  // On destruction, stop every sound but leave the device open: the process is about to end,
+  // and closing would wait for the audio thread to wake.
+  void LeaveDeviceOpen() { leaveOpen_ = true; }
 
   void Play(int voice, const AudioClip& clip, bool loop, float volume) override;
   void Pause(int voice) override;
@@ -57,6 +60,7 @@ class MixerAudio : public AudioDevice {
   void ForgetFinished();
 
   bool open_ = false;
+  bool leaveOpen_ = false;
   int deviceRate_ = 44100;
   unsigned short deviceFormat_ = 0;
   int deviceChannels_ = 2;

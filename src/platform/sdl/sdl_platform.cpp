@@ -103,12 +103,17 @@ void SdlPlatform::SetWindowIcon(const std::string& address) {
 }
 
 SdlPlatform::~SdlPlatform() {
+  if (endsWithProcess_ && audio_ != nullptr) audio_->LeaveDeviceOpen();
   engine_.reset();
   renderer_.reset();
   if (sdlRenderer_ != nullptr) SDL_DestroyRenderer(sdlRenderer_);
   if (surface_ != nullptr) SDL_FreeSurface(surface_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   if (TTF_WasInit() != 0) TTF_Quit();
+  if (endsWithProcess_) {
+    SDL_QuitSubSystem(SDL_INIT_EVERYTHING & ~SDL_INIT_AUDIO);  // SDL_Quit would close the audio too
+    return;
+  }
   SDL_Quit();
 }
 

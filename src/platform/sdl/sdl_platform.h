@@ -53,6 +53,9 @@ class SdlPlatform {
   const std::string& Error() const { return error_; }
   Engine& GetEngine() { return *engine_; }
   const SdlOptions& Options() const { return options_; }
+  // The process ends once this platform is gone: the audio device is left for the system to
+  // close, so nothing waits for its thread (SDL's dummy driver sleeps ~50 ms between wakes).
+  void EndsWithProcess() { endsWithProcess_ = true; }
 
   // The interactive loop at the display's pace, until the game or the window asks to quit. The
   // engine steps every frame; a frame is drawn only when marked, and never in a hidden window.
@@ -110,6 +113,7 @@ class SdlPlatform {
 
   SdlOptions options_;
   bool ok_ = false;
+  bool endsWithProcess_ = false;
   std::string error_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdlRenderer_ = nullptr;
