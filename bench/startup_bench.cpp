@@ -2,7 +2,8 @@
 // - cold start: process start to the first drawn frame of the main menu with the splash skipped,
 //   the game's own start-up path (SDL offscreen, fonts, theme, scene builds, one rendered frame)
 //   run in a fresh child process of this program, timed from before its fork;
-// - the game's program run the same way (--skip-splash --screenshot, so it also writes a PNG);
+// - the game's program run the same way (--skip-splash --screenshot, so it also writes a PNG),
+//   paired with a bare SDL2 program that opens a font, draws one frame and writes a PNG;
 // - peak memory (maximum resident set) of a full session: every level played by the headless
 //   autoplay, and one level played through the SDL backend offscreen.
 // The first-use copy of ab.db is measured by dictionary_bench (BM_FirstUseCopy).
@@ -109,13 +110,33 @@ void BM_ColdStart_FirstMenuFrame(benchmark::State& state) {
 }
 
 #ifdef QUILLORY_GAME_BINARY
+// The game's program against the bare SDL2 program (bench/bare_sdl_frame.cpp: SDL, a font, one
+// frame, a PNG) in pairs, one right after the other and in turn first, so a busy machine weighs
+// on both alike. The figure is the ratio of their medians.
 void BM_ColdStart_GameProgramWithScreenshot(benchmark::State& state) {
-  bench::Samples samples;
+  bench::Samples samples, bare;
   double rss = 0;
+  int pair = 0;
   for (auto _ : state) {
     const auto dir = FreshFolder("cold-start-game");
-    const auto r = Run({QUILLORY_GAME_BINARY, "--skip-splash", "--screenshot", (dir / "menu.png").string(), "--after", "0",
-                         "--data", (dir / "data").string(), "--assets", QUILLORY_ASSETS_DIR});
+    auto game = [&] {
+      return Run({QUILLORY_GAME_BINARY, "--skip-splash", "--screenshot", (dir / "menu.png").string(), "--after", "0",
+                  "--data", (dir / "data").string(), "--assets", QUILLORY_ASSETS_DIR});
+    };
+#ifdef QUILLORY_BARE_BINARY
+    auto anchor = [&] { return Run({QUILLORY_BARE_BINARY, QUILLORY_FONT_FILE, (dir / "bare.png").string()}); };
+    testsupport::ChildRun b;
+    if (pair % 2 == 1) b = anchor();
+    const auto r = game();
+    if (pair++ % 2 == 0) b = anchor();
+    if (!b.ExitedCleanly()) {
+      state.SkipWithError("the bare SDL program failed");
+      return;
+    }
+    bare.Add(b.seconds * 1e6);
+#else
+    const auto r = game();
+#endif
     if (!r.ExitedCleanly()) {
       state.SkipWithError("the game's program failed");
       return;
@@ -127,6 +148,11 @@ void BM_ColdStart_GameProgramWithScreenshot(benchmark::State& state) {
   state.counters["max_rss_mb"] = rss;
   bench::PercentileCounters(state, samples);
   bench::Keep("game_start_to_exit_ms", samples.Percentile(50) / 1000.0);
+  if (!bare.Empty()) {
+    state.counters["bare_p50_us"] = bare.Percentile(50);
+    bench::Keep("bare_start_to_exit_ms", bare.Percentile(50) / 1000.0);
+    bench::Keep("game_to_bare_ratio", samples.Percentile(50) / bare.Percentile(50));
+  }
 }
 
 void BM_PeakMemory_FullSessionHeadless(benchmark::State& state) {
@@ -164,7 +190,7 @@ void BM_PeakMemory_OneLevelSdlOffscreen(benchmark::State& state) {
 
 BENCHMARK(BM_ColdStart_FirstMenuFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 #ifdef QUILLORY_GAME_BINARY
-BENCHMARK(BM_ColdStart_GameProgramWithScreenshot)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ColdStart_GameProgramWithScreenshot)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(12);
 BENCHMARK(BM_PeakMemory_FullSessionHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PeakMemory_OneLevelSdlOffscreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 #endif
@@ -175,12 +201,16 @@ int main(int argc, char** argv) {
   selfPath = std::filesystem::canonical("/proc/self/exe", ec).string();
   return bench::Main(argc, argv, "Start-up and memory", [] {
     using bench::Get;
-    bench::PrintFigure("cold start: process start to first drawn menu frame (median)", Get("cold_start_ms"), "ms");
+    bench::PrintFigure("cold start: process start to first drawn menu frame (median)", Get("cold_start_ms"), "ms",
+                       bench::Goal::AtMost, 100);
     bench::PrintFigure("  of it: exec and loading up to main", Get("cold_main_ms"), "ms");
     bench::PrintFigure("  of it: SDL backend (video, renderer, fonts, audio)", Get("cold_backend_ms"), "ms");
     bench::PrintFigure("  of it: splash built and drawn (theme made)", Get("cold_splash_ms"), "ms");
     bench::PrintFigure("  of it: menu built and its first frame drawn", Get("cold_menu_ms"), "ms");
     bench::PrintFigure("game program: start to exit, first menu frame + PNG (median)", Get("game_start_to_exit_ms"), "ms");
+    bench::PrintFigure("bare SDL2 program: start to exit, a font, one frame + PNG", Get("bare_start_to_exit_ms"), "ms");
+    bench::PrintFigure("game program / bare SDL2 program, run in pairs (medians)", Get("game_to_bare_ratio"), "x",
+                       bench::Goal::AtMost, 1.5);
     bench::PrintFigure("peak memory, full headless session (119 levels)", Get("rss_headless_mb"), "MB");
     bench::PrintFigure("wall time of that session", Get("session_headless_s"), "s");
     bench::PrintFigure("peak memory, one level through SDL offscreen", Get("rss_sdl_mb"), "MB");
