@@ -62,6 +62,13 @@ void RenderPlayScreen(benchmark::State& state, bool dragging) {
   bench::Samples samples;
   for (auto _ : state) bench::TimeOne(samples, [&] { p->GetRenderer().Render(e); });
   bench::PercentileCounters(state, samples);
+  // What one frame draws: the calls, and the pixels they cover in screens (1 = every pixel once).
+  const engine::sdl::SdlRenderer& r = p->GetRenderer();
+  const double screens = r.LastFramePixels() / (static_cast<double>(r.Width()) * r.Height());
+  state.counters["calls"] = r.LastFrameDraws();
+  state.counters["screens"] = screens;
+  bench::Keep(dragging ? "render_drag_calls" : "render_idle_calls", r.LastFrameDraws());
+  bench::Keep(dragging ? "render_drag_screens" : "render_idle_screens", screens);
   bench::Keep(dragging ? "render_drag_mean_ms" : "render_idle_mean_ms", samples.Mean() / 1000.0);
   bench::Keep(dragging ? "render_drag_p99_ms" : "render_idle_p99_ms", samples.Percentile(99) / 1000.0);
 }
@@ -82,5 +89,9 @@ int main(int argc, char** argv) {
     bench::PrintFigure("one play-screen frame, idle (p99)", Get("render_idle_p99_ms"), "ms");
     bench::PrintFigure("one play-screen frame, during a drag (mean)", Get("render_drag_mean_ms"), "ms", Goal::AtMost, 8);
     bench::PrintFigure("one play-screen frame, during a drag (p99)", Get("render_drag_p99_ms"), "ms");
+    bench::PrintFigure("pixels a drag frame covers, in screens", Get("render_drag_screens"), "x", Goal::AtMost, 1.5);
+    bench::PrintFigure("draw calls of a drag frame", Get("render_drag_calls"), "");
+    bench::PrintFigure("pixels an idle frame covers, in screens", Get("render_idle_screens"), "x");
+    bench::PrintFigure("draw calls of an idle frame", Get("render_idle_calls"), "");
   });
 }

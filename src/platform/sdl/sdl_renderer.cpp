@@ -238,6 +238,7 @@ Vec2 SdlRenderer::ToScreen(const Camera* camera, Vec3 world) const {
 void SdlRenderer::Render(Engine& engine) {
   ++frame_;
   draws_ = 0;
+  pixels_ = 0;
   width_ = engine.Screen().size.x;
   height_ = engine.Screen().size.y;
   const Camera* camera = engine.MainCamera();
@@ -289,10 +290,14 @@ void SdlRenderer::ClearFrame(const Camera* camera, const std::vector<WorldItem>&
     const SDL_Color c = ToSdl(background);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
     SDL_RenderClear(renderer_);
+    ++draws_;
+    CountCovered({0, 0, width_, height_});
     return;
   }
   SDL_SetRenderDrawColor(renderer_, 8, 9, 16, 255);
   SDL_RenderClear(renderer_);
+  ++draws_;
+  CountCovered({0, 0, width_, height_});
   FillRect({0, 0, width_, height_}, background);
 }
 
@@ -624,6 +629,7 @@ void SdlRenderer::Copy(SDL_Texture* tex, const SDL_Rect* src, ScreenRect dst, fl
   else
     SDL_RenderCopyExF(renderer_, tex, src, &d, angle, nullptr, SDL_FLIP_NONE);
   ++draws_;
+  CountCovered(dst);
 }
 
 void SdlRenderer::Geometry(SDL_Texture* tex, const std::vector<SDL_Vertex>& v, const std::vector<int>& idx) {
@@ -634,6 +640,11 @@ void SdlRenderer::Geometry(SDL_Texture* tex, const std::vector<SDL_Vertex>& v, c
   }
   SDL_RenderGeometry(renderer_, tex, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
   ++draws_;
+  for (size_t i = 0; i + 2 < idx.size(); i += 3) {
+    const SDL_FPoint a = v[static_cast<size_t>(idx[i])].position, b = v[static_cast<size_t>(idx[i + 1])].position,
+                     c = v[static_cast<size_t>(idx[i + 2])].position;
+    pixels_ += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5;
+  }
 }
 
 void SdlRenderer::FillRect(ScreenRect r, Color c) {
@@ -645,6 +656,14 @@ void SdlRenderer::FillRect(ScreenRect r, Color c) {
   SDL_RenderFillRectF(renderer_, &d);
   if (alpha == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   ++draws_;
+  CountCovered(r);
+}
+
+// The part of a rectangle inside the frame (a turned copy is counted by its unturned box).
+void SdlRenderer::CountCovered(ScreenRect r) {
+  const float w = std::min(r.x + r.w, width_) - std::max(r.x, 0.0f);
+  const float h = std::min(r.y + r.h, height_) - std::max(r.y, 0.0f);
+  if (w > 0 && h > 0) pixels_ += static_cast<double>(w) * h;
 }
 
 void SdlRenderer::FillRounded(ScreenRect r, Color c) {

@@ -71,6 +71,10 @@ class SdlRenderer : public Renderer {
   size_t CachedLabels() const { return text_.Size(); }
   size_t CachedTextures() const { return textures_.size(); }
   int LastFrameDraws() const { return draws_; }
+  // Pixels of the frame the last frame's draws covered, counted once per draw that covers them
+  // (a pixel under three layers counts three times), in logical pixels; divided by the frame's
+  // area it says how many screens of pixels the frame drew.
+  double LastFramePixels() const { return pixels_; }
 
   // Primitives for overlays, in logical pixels, y down.
   void FillRect(ScreenRect r, Color c);
@@ -126,6 +130,8 @@ class SdlRenderer : public Renderer {
   SDL_Surface* capture_ = nullptr;
   std::uint64_t frame_ = 0;
   int draws_ = 0;
+  double pixels_ = 0;
+  void CountCovered(ScreenRect r);
 };
 
 // A colour with every component clamped to 0..1.
