@@ -1,8 +1,12 @@
 // The Quillory program: plays the game in a window, or renders screens offscreen to PNG files, or
 // runs every level headless. This file reads the command line and wires the pieces together; the
 // scripted actions, the level choice and the driver live in scenes/.
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
+#include <string_view>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -47,7 +51,7 @@ const char* kUsage =
     "  --open-panel NAME       show the object called NAME (a panel), even if hidden\n"
     "  --wait SECONDS          let the game run between actions\n"
     "  --autoplay              play the current level by dragging through each answer\n"
-    "  --headless              no window, no picture (with --autoplay)\n"
+    "  --headless              no window, no picture (with --autoplay: every level, or the --level given)\n"
     "  --date YYYY-MM-DD       take that date as today (the daily puzzle, the streak)\n"
     "  --daily                 open today's daily puzzle\n"
     "  --from YYYY-MM-DD       with --headless --autoplay --daily: the first date to play (default today)\n"
@@ -92,25 +96,58 @@ std::string DefaultAssets() {
   return engine::FindAssetsFolder({QUILLORY_INSTALLED_ASSETS, "../assets"}, "ab.db", QUILLORY_DEFAULT_ASSETS);
 }
 
-// "WxH" with both from 100 to 8192, or "T,B,L,R" with each from 0 to 2000.
-bool ParseSize(const std::string& s, int& w, int& h) {
-  char extra = 0;
-  return std::sscanf(s.c_str(), "%dx%d%c", &w, &h, &extra) == 2 && w >= 100 && h >= 100 && w <= 8192 && h <= 8192;
+// Numbers on the command line are read whole: the entire text is the number (no sign where none
+// is allowed, no spaces, nothing after it), and it lies in the flag's range.
+template <class Whole>
+bool ParseWhole(std::string_view s, Whole lo, Whole hi, Whole& out) {
+  Whole n{};
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
+  if (ec != std::errc() || end != s.data() + s.size() || s.empty() || n < lo || n > hi) return false;
+  out = n;
+  return true;
 }
-bool ParseInsets(const std::string& s, engine::SafeInsets& in) {
-  int t = 0, b = 0, l = 0, r = 0;
-  char extra = 0;
-  if (std::sscanf(s.c_str(), "%d,%d,%d,%d%c", &t, &b, &l, &r, &extra) != 4) return false;
-  for (int v : {t, b, l, r})
-    if (v < 0 || v > 2000) return false;
-  in = {static_cast<float>(t), static_cast<float>(b), static_cast<float>(l), static_cast<float>(r)};
+bool ParseReal(std::string_view s, double lo, double hi, double& out) {
+  double n = 0;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
+  if (ec != std::errc() || end != s.data() + s.size() || s.empty() || !std::isfinite(n) || n < lo || n > hi) return false;
+  out = n;
+  return true;
+}
+// Whole numbers from lo to hi, `count` of them, between separators.
+bool ParseWholeList(const std::string& s, char separator, std::size_t count, int lo, int hi, std::vector<int>& out) {
+  out.clear();
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t end = i + 1 < count ? s.find(separator, start) : s.size();
+    if (end == std::string::npos) return false;
+    int n = 0;
+    if (!ParseWhole<int>(std::string_view(s).substr(start, end - start), lo, hi, n)) return false;
+    out.push_back(n);
+    start = end + 1;
+  }
   return true;
 }
 
-bool ParseNumber(const std::string& s, double& out) {
-  char* end = nullptr;
-  out = std::strtod(s.c_str(), &end);
-  return end != s.c_str() && *end == '\0';
+// "WxH" with both from 100 to 8192, or "T,B,L,R" with each from 0 to 2000.
+bool ParseSize(const std::string& s, int& w, int& h) {
+  std::vector<int> n;
+  if (!ParseWholeList(s, 'x', 2, 100, 8192, n)) return false;
+  w = n[0];
+  h = n[1];
+  return true;
+}
+bool ParseInsets(const std::string& s, engine::SafeInsets& in) {
+  std::vector<int> n;
+  if (!ParseWholeList(s, ',', 4, 0, 2000, n)) return false;
+  in = {static_cast<float>(n[0]), static_cast<float>(n[1]), static_cast<float>(n[2]), static_cast<float>(n[3])};
+  return true;
+}
+// "X,Y" in logical pixels.
+bool ParsePoint(const std::string& s) {
+  const auto comma = s.find(',');
+  double x = 0, y = 0;
+  return comma != std::string::npos && ParseReal(std::string_view(s).substr(0, comma), 0, 8192, x) &&
+         ParseReal(std::string_view(s).substr(comma + 1), 0, 8192, y);
 }
 
 // Reads the command line; prints one line and returns nullopt on a mistake.
@@ -152,12 +189,10 @@ std::optional<Args> Parse(int argc, char** argv) {
     } else if (flag == "--days") {
       auto v = value();
       if (!v) return std::nullopt;
-      double n = 0;
-      if (!ParseNumber(*v, n) || n < 1 || n > 10000 || n != static_cast<int>(n)) {
+      if (!ParseWhole(std::string_view(*v), 1, 10000, a.days)) {
         std::fprintf(stderr, "quillory: --days wants a whole number from 1 to 10000, not \"%s\"\n", v->c_str());
         return std::nullopt;
       }
-      a.days = static_cast<int>(n);
     } else if (flag == "--screenshot" || flag == "--after" || flag == "--scene" || flag == "--level" ||
                flag == "--data" || flag == "--assets" || flag == "--seed" || flag == "--spell" || flag == "--tap" ||
                flag == "--click" || flag == "--press" || flag == "--open-panel" || flag == "--wait" ||
@@ -170,35 +205,36 @@ std::optional<Args> Parse(int argc, char** argv) {
       } else if (flag == "--frames") {
         a.frames = *v;
       } else if (flag == "--fps") {
-        if (!ParseNumber(*v, n) || n < 1 || n > 120) {
+        if (!ParseReal(*v, 1, 120, n)) {
           std::fprintf(stderr, "quillory: --fps wants 1 to 120 frames a second, not \"%s\"\n", v->c_str());
           return std::nullopt;
         }
         a.fps = n;
       } else if (flag == "--size") {
         if (!ParseSize(*v, a.width, a.height)) {
-          std::fprintf(stderr, "quillory: --size wants WxH in pixels (100 to 8192), not \"%s\"\n", v->c_str());
+          std::fprintf(stderr, "quillory: --size wants WxH, whole pixels from 100 to 8192 each, not \"%s\"\n", v->c_str());
           return std::nullopt;
         }
       } else if (flag == "--safe-area") {
         if (!ParseInsets(*v, a.safeArea)) {
-          std::fprintf(stderr, "quillory: --safe-area wants TOP,BOTTOM,LEFT,RIGHT in pixels (0 to 2000), not \"%s\"\n",
+          std::fprintf(stderr, "quillory: --safe-area wants TOP,BOTTOM,LEFT,RIGHT, whole pixels from 0 to 2000 each, not \"%s\"\n",
                        v->c_str());
           return std::nullopt;
         }
       } else if (flag == "--after" || flag == "--wait") {
-        if (!ParseNumber(*v, n) || n < 0 || n > 3600) {
-          std::fprintf(stderr, "quillory: %s wants seconds between 0 and 3600, not \"%s\"\n", flag.c_str(), v->c_str());
+        if (!ParseReal(*v, 0, 3600, n)) {
+          std::fprintf(stderr, "quillory: %s wants seconds from 0 to 3600, not \"%s\"\n", flag.c_str(), v->c_str());
           return std::nullopt;
         }
         if (flag == "--after") a.after = n;
         else a.actions.push_back({"wait", *v});
       } else if (flag == "--scene") {
-        if (!ParseNumber(*v, n) || n < 0 || n > 2 || n != static_cast<int>(n)) {
+        int scene = 0;
+        if (!ParseWhole(std::string_view(*v), 0, 2, scene)) {
           std::fprintf(stderr, "quillory: --scene wants 0, 1 or 2, not \"%s\"\n", v->c_str());
           return std::nullopt;
         }
-        a.scene = static_cast<int>(n);
+        a.scene = scene;
       } else if (flag == "--level") {
         a.level = *v;
       } else if (flag == "--data") {
@@ -206,12 +242,16 @@ std::optional<Args> Parse(int argc, char** argv) {
       } else if (flag == "--assets") {
         a.assets = *v;
       } else if (flag == "--seed") {
-        if (!ParseNumber(*v, n) || n < 0) {
-          std::fprintf(stderr, "quillory: --seed wants a whole number, not \"%s\"\n", v->c_str());
+        if (!ParseWhole<std::uint64_t>(*v, 0, std::numeric_limits<std::uint64_t>::max(), a.seed)) {
+          std::fprintf(stderr, "quillory: --seed wants a whole number from 0 to %llu, not \"%s\"\n",
+                       static_cast<unsigned long long>(std::numeric_limits<std::uint64_t>::max()), v->c_str());
           return std::nullopt;
         }
-        a.seed = static_cast<std::uint64_t>(n);
       } else {
+        if (flag == "--tap" && !ParsePoint(*v)) {
+          std::fprintf(stderr, "quillory: --tap wants X,Y, logical pixels from 0 to 8192 each, not \"%s\"\n", v->c_str());
+          return std::nullopt;
+        }
         a.actions.push_back({flag.substr(2), *v});
       }
     } else {
@@ -326,10 +366,19 @@ int RunHeadless(const Args& args) {
     o.dataFolder = (std::filesystem::temp_directory_path(ec) / "quillory-autoplay").string();
   }
   if (args.seed != 0) o.seed = args.seed;
+  o.echoProblems = true;  // the game's warnings and errors on stderr: a store moved aside, a full disk
   if (args.daily) {
     const engine::CalendarDate today = args.date.value_or(engine::LocalDateService{}.Today());
     scenes::DailyAutoplayReport report;
     return scenes::RunHeadlessDailyAutoplay(o, args.from.value_or(today), args.days, std::cout, report);
+  }
+  if (args.level) {
+    o.level = scenes::ParseLevelChoice(*args.level);
+    if (!o.level) {
+      std::fprintf(stderr, "quillory: --level wants CATEGORY:N (%s), not \"%s\"\n", scenes::LevelRanges().c_str(),
+                   args.level->c_str());
+      return 2;
+    }
   }
   return scenes::RunHeadlessAutoplay(o, std::cout);
 }
@@ -345,6 +394,10 @@ int main(int argc, char** argv) {
   }
   if (args->daily && args->level) {
     std::fprintf(stderr, "quillory: --daily and --level each open a level; give one of them\n");
+    return 2;
+  }
+  if (!args->assets.empty() && !std::filesystem::is_directory(args->assets)) {
+    std::fprintf(stderr, "quillory: --assets names no folder: \"%s\"\n", args->assets.c_str());
     return 2;
   }
   if (args->headless) {

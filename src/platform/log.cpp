@@ -6,6 +6,7 @@ namespace engine {
 namespace {
 LogCapture* g_capture = nullptr;
 bool g_echo = true;
+LogLevel g_echoFrom = LogLevel::Info;
 const char* Prefix(LogLevel level) {
   switch (level) {
     case LogLevel::Info: return "";
@@ -22,11 +23,13 @@ void Log::Error(std::string_view line) { Write(LogLevel::Error, line); }
 
 void Log::Write(LogLevel level, std::string_view line) {
   for (LogCapture* c = g_capture; c != nullptr; c = c->outer_) c->lines_.push_back({level, std::string(line)});
-  if (g_echo) std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(line.size()), line.data());
+  if (g_echo && level >= g_echoFrom) std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(line.size()), line.data());
 }
 
 void Log::SetEcho(bool echo) { g_echo = echo; }
 bool Log::Echo() { return g_echo; }
+void Log::SetEchoFrom(LogLevel lowest) { g_echoFrom = lowest; }
+LogLevel Log::EchoFrom() { return g_echoFrom; }
 
 LogCapture::LogCapture() : outer_(g_capture) { g_capture = this; }
 LogCapture::~LogCapture() {

@@ -20,6 +20,9 @@ class Log {
   // Stops echoing to stderr (tests and tools that only want the capture).
   static void SetEcho(bool echo);
   static bool Echo();
+  // The least level echoed to stderr (Info, the default: every line).
+  static void SetEchoFrom(LogLevel lowest);
+  static LogLevel EchoFrom();
 };
 
 // Records every line written while it lives; nests, the innermost capture sees the lines too.

@@ -16,6 +16,7 @@
 #include "scenes/game_driver.h"
 #include "scenes/game_scenes.h"
 #include "scenes/level_content.h"
+#include "scenes/level_choice.h"
 #include "scenes/level_file.h"
 #include "scenes/menu_scene.h"
 #include "scenes/play_scene.h"
@@ -47,11 +48,31 @@ struct Reporter {
 std::unique_ptr<engine::headless::HeadlessPlatform> Launch(const AutoplayOptions& options,
                                                            std::optional<engine::CalendarDate> today = {}) {
   auto p = std::make_unique<engine::headless::HeadlessPlatform>(
-      engine::headless::Options{options.assetsFolder, options.dataFolder, options.seed, 1.0 / 60.0, options.echoLog});
+      engine::headless::Options{options.assetsFolder, options.dataFolder, options.seed, 1.0 / 60.0, options.echoLog,
+                                options.echoProblems});
   if (today) p->GetEngine().SetDates(std::make_unique<engine::FixedDateService>(*today));
   RegisterGameScenes(p->GetEngine());
   p->GetEngine().LoadSceneNow(kSplashScene);
   return p;
+}
+}  // namespace
+
+namespace {
+// The summary lines, and the exit status: 0 only when every level was completed and the progress
+// reached the disk.
+template <class Say>
+int Summary(engine::Engine& e, bool failed, AutoplayReport& report, const Say& say) {
+  say("completed " + std::to_string(report.completed) + " of " + std::to_string(report.total) + " levels");
+  for (const playscreen::Category* c : playscreen::kCategories) {
+    const int v = e.Store().GetInt(c->progressKey);
+    report.progress[c->progressKey] = v;
+    say(std::string(c->progressKey) + " " + std::to_string(v));
+  }
+  report.diamonds = playscreen::DiamondBalance::Read(e.Store());
+  say("Diamonds " + std::to_string(report.diamonds));
+  report.saved = e.Store().Flush();
+  if (!report.saved) say("progress was not saved: " + e.Store().Path() + " could not be written (see the lines above)");
+  return failed || report.completed != report.total || !report.saved ? 1 : 0;
 }
 }  // namespace
 
@@ -72,6 +93,41 @@ int RunHeadlessAutoplay(const AutoplayOptions& options, std::ostream& out, Autop
   if (!d.WaitUntil([&] { return d.ActiveSceneNumber() == kMenuScene; }, 3)) fail("the menu did not open");
   p.Step(2);
   if (!failed && d.IsShown("RatePanel") && !d.Tap("LaterButton")) fail(d.LastError());
+
+  // One level, from the play scene opening to its reward; false when it did not complete.
+  auto playLevel = [&](const playscreen::Category& category, int number) {
+    if (!d.WaitUntil([&] { return d.ActiveSceneNumber() == kPlayScene; }, 5)) {
+      fail("the play scene did not open for " + std::string(category.name) + " " + std::to_string(number));
+      return false;
+    }
+    p.Step(2);  // the level's behaviours start
+    const double startedAt = e.Time().GameTime();
+    const int diamondsBefore = playscreen::DiamondBalance::Read(e.Store());
+    const int spelled = d.PlayLevel();
+    const bool done = d.WaitUntil(
+        [&] { return d.IsShown("CompletePanel") && playscreen::DiamondBalance::Read(e.Store()) >= diamondsBefore + 30; }, 8);
+    std::ostringstream line;
+    line << category.name << ' ' << number << ": " << std::max(spelled, 0) << " answers spelled, " << std::fixed
+         << std::setprecision(2) << e.Time().GameTime() - startedAt << " s";
+    say(line.str());
+    if (!done) {
+      fail(std::string(category.name) + " " + std::to_string(number) + " did not complete" +
+           (d.LastError().empty() ? "" : " (" + d.LastError() + ")"));
+      return false;
+    }
+    ++report.completed;
+    return true;
+  };
+
+  if (options.level) {
+    report.total = 1;
+    if (!failed) {
+      SelectLevel(*options.level);
+      e.LoadScene(kPlayScene);
+      playLevel(*options.level->category, options.level->number);
+    }
+    return Summary(e, failed, report, say);
+  }
 
   for (const playscreen::Category* c : playscreen::kCategories) report.total += c->levels;
 
@@ -97,26 +153,7 @@ int RunHeadlessAutoplay(const AutoplayOptions& options, std::ostream& out, Autop
     if (!d.Tap(std::string(run.title) + "Level1")) { fail(d.LastError()); break; }
 
     for (const content::LevelDefinition& level : levels) {
-      if (!d.WaitUntil([&] { return d.ActiveSceneNumber() == kPlayScene; }, 5)) {
-        fail("the play scene did not open for " + std::string(run.name) + " " + std::to_string(level.number));
-        break;
-      }
-      p.Step(2);  // the level's behaviours start
-      const double startedAt = e.Time().GameTime();
-      const int diamondsBefore = playscreen::DiamondBalance::Read(e.Store());
-      const int spelled = d.PlayLevel();
-      const bool done = d.WaitUntil(
-          [&] { return d.IsShown("CompletePanel") && playscreen::DiamondBalance::Read(e.Store()) >= diamondsBefore + 30; }, 8);
-      std::ostringstream line;
-      line << run.name << ' ' << level.number << ": " << std::max(spelled, 0) << " answers spelled, " << std::fixed
-           << std::setprecision(2) << e.Time().GameTime() - startedAt << " s";
-      say(line.str());
-      if (!done) {
-        fail(std::string(run.name) + " " + std::to_string(level.number) + " did not complete" +
-             (d.LastError().empty() ? "" : " (" + d.LastError() + ")"));
-        break;
-      }
-      ++report.completed;
+      if (!playLevel(run, level.number)) break;
       if (!d.Tap(play_names::kNext)) { fail(d.LastError()); break; }
       p.Step();
     }
@@ -134,15 +171,7 @@ int RunHeadlessAutoplay(const AutoplayOptions& options, std::ostream& out, Autop
     }
   }
 
-  say("completed " + std::to_string(report.completed) + " of " + std::to_string(report.total) + " levels");
-  for (const playscreen::Category* c : playscreen::kCategories) {
-    const int v = e.Store().GetInt(c->progressKey);
-    report.progress[c->progressKey] = v;
-    say(std::string(c->progressKey) + " " + std::to_string(v));
-  }
-  report.diamonds = playscreen::DiamondBalance::Read(e.Store());
-  say("Diamonds " + std::to_string(report.diamonds));
-  return failed || report.completed != report.total ? 1 : 0;
+  return Summary(e, failed, report, say);
 }
 
 int RunHeadlessDailyAutoplay(const AutoplayOptions& options, engine::CalendarDate from, int days, std::ostream& out,

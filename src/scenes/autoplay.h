@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <iosfwd>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/dates.h"
+#include "scenes/level_choice.h"
 
 namespace scenes {
 
@@ -18,6 +20,9 @@ struct AutoplayOptions {
   std::uint64_t seed = 1;
   int framesPerLeg = 3;      // frames of each drag leg
   bool echoLog = false;      // also print the game's log
+  bool echoProblems = false; // print the log's warnings and errors on stderr
+  // One level only, opened as its level button would; every level in order when absent.
+  std::optional<LevelChoice> level;
 };
 
 struct AutoplayReport {
@@ -25,11 +30,13 @@ struct AutoplayReport {
   int total = 0;
   std::map<std::string, int> progress;  // progress entry -> stored value
   int diamonds = 0;
+  bool saved = true;                    // the progress reached the disk
   std::vector<std::string> lines;       // what was printed
 };
 
 // Plays every level; prints one line per level, then "completed N of M levels", the saved progress
-// of each category and the diamond balance. Returns 0 when every level was completed.
+// of each category and the diamond balance, and a last line when the progress could not be saved.
+// Returns 0 when every level was completed and saved.
 int RunHeadlessAutoplay(const AutoplayOptions& options, std::ostream& out);
 int RunHeadlessAutoplay(const AutoplayOptions& options, std::ostream& out, AutoplayReport& report);
 

@@ -39,7 +39,7 @@ void GameDriver::Step(int frames) const {
 
 int GameDriver::FramesIn(double seconds) const { return static_cast<int>(std::llround(seconds / frameStep_)); }
 
-bool GameDriver::Tap(const std::string& name) {
+bool GameDriver::ReadyToTap(const std::string& name, engine::Vec2& at) {
   engine::GameObject* o = Shown(name);
   if (o == nullptr) {
     error_ = "\"" + name + "\" is not on screen";
@@ -50,11 +50,21 @@ bool GameDriver::Tap(const std::string& name) {
     error_ = "\"" + name + "\" cannot be pressed";
     return false;
   }
-  engine::Vec2 at;
   if (!ScreenCentre(name, at)) {
     error_ = "\"" + name + "\" has no place on screen";
     return false;
   }
+  engine::GameObject* hit = nullptr;
+  if (engine_.UiUnder(at, &hit) != o) {
+    error_ = "\"" + name + "\" is covered by \"" + (hit != nullptr ? hit->Name() : std::string("the world")) + "\"";
+    return false;
+  }
+  return true;
+}
+
+bool GameDriver::Tap(const std::string& name, double maxWaitSeconds) {
+  engine::Vec2 at;
+  if (!WaitUntil([&] { return ReadyToTap(name, at); }, maxWaitSeconds)) return false;
   TapAt(at);
   return true;
 }

@@ -39,8 +39,12 @@ class GameDriver {
   void Advance(double seconds) const { Step(FramesIn(seconds)); }
   int FramesIn(double seconds) const;
   void TapAt(engine::Vec2 at) const { gestures_.Tap(at); }
-  // Taps the centre of a shown, usable button; false when it cannot.
-  bool Tap(const std::string& name);
+  // How long a tap waits for its button, as a finger would: a panel closing over it, or a screen
+  // sliding in, is waited out.
+  static constexpr double kTapWaitSeconds = 5.0;
+  // Taps the centre of a shown, usable button once nothing covers it there, running frames until
+  // then (none when it is ready at once); false (with the reason) when it is not ready in time.
+  bool Tap(const std::string& name, double maxWaitSeconds = kTapWaitSeconds);
   // Key down in the next frame, up in the one after; runs both.
   void PressKey(engine::Key key) const;
   // Runs frames until the condition holds or the seconds run out; true when it held.
@@ -78,6 +82,9 @@ class GameDriver {
   double frameStep_;
   int framesPerLeg_;
   std::string error_;
+
+  // Whether a press at the button's centre would reach it now; the reason in error_ when not.
+  bool ReadyToTap(const std::string& name, engine::Vec2& at);
 };
 
 }  // namespace scenes

@@ -24,7 +24,9 @@ int RecordingAdverts::Count(const std::string& request) const {
 
 HeadlessPlatform::HeadlessPlatform(Options options) : options_(std::move(options)) {
   echoWas_ = Log::Echo();
-  Log::SetEcho(options_.echoLog);
+  echoFromWas_ = Log::EchoFrom();
+  Log::SetEcho(options_.echoLog || options_.echoProblems);
+  Log::SetEchoFrom(options_.echoLog ? LogLevel::Info : LogLevel::Warning);
   EngineServices s;
   s.files = std::make_unique<FolderFileSystem>(options_.assetsFolder, options_.dataFolder);
   s.store = KeyValueStore::Open(s.files->PersistentDataPath() + "/prefs.db");
@@ -47,8 +49,9 @@ HeadlessPlatform::HeadlessPlatform(Options options) : options_(std::move(options
 }
 
 HeadlessPlatform::~HeadlessPlatform() {
-  engine_.reset();
+  engine_.reset();  // the store's last lines, if any, are echoed as the run's
   Log::SetEcho(echoWas_);
+  Log::SetEchoFrom(echoFromWas_);
 }
 
 void HeadlessPlatform::Step(int frames) {

@@ -9,6 +9,7 @@
 
 #include "platform/engine.h"
 #include "platform/gesture.h"
+#include "platform/log.h"
 #include "platform/services.h"
 
 namespace engine::headless {
@@ -67,6 +68,7 @@ struct Options {
   std::uint64_t seed = 1;
   double frameStep = 1.0 / 60.0;
   bool echoLog = false;      // also print the log to stderr
+  bool echoProblems = false; // print the log's warnings and errors to stderr (a run from the command line)
 };
 
 class HeadlessPlatform {
@@ -118,6 +120,7 @@ class HeadlessPlatform {
   std::unique_ptr<Engine> engine_;
   std::vector<SoundEvent> sounds_;
   bool echoWas_ = true;
+  LogLevel echoFromWas_ = LogLevel::Info;
 };
 
 }  // namespace engine::headless
