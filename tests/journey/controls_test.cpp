@@ -131,7 +131,7 @@ TEST_F(Controls, InTheMenuEscapeOpensTheQuitPromptOverEveryScreenAndNothingElseA
   EXPECT_TRUE(Shown("QuitPanel"));
   EXPECT_TRUE(Shown("RatePanel"));
   // During the loading wait the prompt opens under the loading screen, and the level still opens.
-  Tap("NoQuitButton");
+  // The rate prompt lies over the quit prompt; putting it off closes both.
   Tap("LaterButton");
   Advance(1.6);
   OpenLevelButPressEscapeWhileLoading();
