@@ -29,6 +29,7 @@
 #include "scenes/demo_scene.h"
 #include "platform/sdl/sdl_platform.h"
 #include "scenes/game_driver.h"
+#include "scenes/game_probe.h"
 #endif
 
 namespace {
@@ -322,6 +323,7 @@ int RunSdl(const Args& args) {
   p.Step();
 
   scenes::GameDriver driver(e, p.Gestures(), o.fixedStep, kWindowFramesPerLeg);
+  p.SetProbe([&driver](const std::string& question) { return scenes::AnswerProbe(driver, question); });
   for (const scenes::ScriptedAction& a : args.actions) {
     std::string error;
     if (!scenes::RunScriptedAction(driver, a, error)) {

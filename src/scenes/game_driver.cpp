@@ -163,32 +163,38 @@ bool GameDriver::Spell(const std::string& word, int settleFrames) {
   return true;
 }
 
-int GameDriver::PlayLevel(int settleFrames) {
-  int spelled = 0;
-  // The word play is looked up again for every slot: spelling runs frames, and a frame may end
-  // the level (or the scene) under the driver.
-  for (size_t i = 0;; ++i) {
-    if (engine_.QuitRequested()) return spelled;
-    CharObject* word = CharObject::instance.Get();
-    if (word == nullptr) {
-      if (i == 0) {
-        error_ = "no level is running";
-        return -1;
-      }
-      return spelled;
-    }
-    const auto slots = word->Slots();
-    if (i >= slots.size()) return spelled;
-    const std::string answer = *slots[i].answer;
+std::vector<GameDriver::Answer> GameDriver::Answers() const {
+  std::vector<Answer> answers;
+  CharObject* word = CharObject::instance.Get();
+  if (word == nullptr) return answers;
+  for (const auto& slot : word->Slots()) {
+    const std::string answer = *slot.answer;
     if (answer.empty()) continue;
-    bool filled = !slots[i].boxes->empty();
-    for (const engine::ObjectRef& box : *slots[i].boxes) {
+    bool filled = !slot.boxes->empty();
+    for (const engine::ObjectRef& box : *slot.boxes) {
       const engine::GameObject* o = box.Get();
       const auto* image = o != nullptr ? o->GetComponent<engine::Image>() : nullptr;
       filled = filled && image != nullptr && word->emptybtn && image->sprite == word->emptybtn;
     }
-    if (filled) continue;
-    if (!Spell(answer, settleFrames)) return -1;
+    answers.push_back({answer, filled});
+  }
+  return answers;
+}
+
+int GameDriver::PlayLevel(int settleFrames) {
+  int spelled = 0;
+  // The answers are looked up again for every word: spelling runs frames, and a frame may end
+  // the level (or the scene) under the driver.
+  for (size_t i = 0;; ++i) {
+    if (engine_.QuitRequested()) return spelled;
+    const std::vector<Answer> answers = Answers();
+    if (answers.empty() && i == 0) {
+      error_ = "no level is running";
+      return -1;
+    }
+    if (i >= answers.size()) return spelled;
+    if (answers[i].filled) continue;
+    if (!Spell(answers[i].word, settleFrames)) return -1;
     ++spelled;
   }
 }

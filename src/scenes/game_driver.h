@@ -75,6 +75,13 @@ class GameDriver {
   // with `settleFrames` frames after each; the number spelled, or -1 when no level is running or a
   // word could not be spelled. Stops early when the game is asked to quit.
   int PlayLevel(int settleFrames = 2);
+  // The running level's answers in slot order, each with whether its boxes are all filled; empty
+  // when no level is running.
+  struct Answer {
+    std::string word;
+    bool filled;
+  };
+  std::vector<Answer> Answers() const;
 
  private:
   engine::Engine& engine_;

@@ -10,6 +10,9 @@
 
 #include "platform/log.h"
 #include "platform/store.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/browser_page.h"
+#endif
 
 namespace engine::sdl {
 
@@ -179,6 +182,10 @@ ScreenShape SdlPlatform::ShapeOfOutput() const {
       h = oh;
     }
   }
+#ifdef __EMSCRIPTEN__
+  // In the browser the canvas is the page, and its safe area is the page's (CSS env()).
+  if (window_ != nullptr) return ScreenShape::ForPixels(w, h, web::PageSafeArea(static_cast<float>(w)));
+#endif
   const float k = static_cast<float>(w) / asked;
   const SafeInsets& in = options_.safeArea;
   return ScreenShape::ForPixels(w, h, {in.top * k, in.bottom * k, in.left * k, in.right * k});
@@ -299,22 +306,26 @@ void SdlPlatform::HandleWindowEvent(const SDL_WindowEvent& w) {
       break;
     // On the desktop a minimised (or hidden) window is the game in the background.
     case SDL_WINDOWEVENT_MINIMIZED:
-    case SDL_WINDOWEVENT_HIDDEN:
-      if (minimised_) break;
-      minimised_ = true;
-      SendLifecycle(AppLifecycle::WillEnterBackground);
-      SendLifecycle(AppLifecycle::DidEnterBackground);
-      break;
+    case SDL_WINDOWEVENT_HIDDEN: SetInBackground(true); break;
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_MAXIMIZED:
       engine_->MarkFrame();
-      if (!minimised_) break;
-      minimised_ = false;
-      SendLifecycle(AppLifecycle::WillEnterForeground);
-      SendLifecycle(AppLifecycle::DidEnterForeground);
+      SetInBackground(false);
       break;
     default: break;
+  }
+}
+
+void SdlPlatform::SetInBackground(bool background) {
+  if (minimised_ == background) return;
+  minimised_ = background;
+  if (background) {
+    SendLifecycle(AppLifecycle::WillEnterBackground);
+    SendLifecycle(AppLifecycle::DidEnterBackground);
+  } else {
+    SendLifecycle(AppLifecycle::WillEnterForeground);
+    SendLifecycle(AppLifecycle::DidEnterForeground);
   }
 }
 
@@ -458,8 +469,18 @@ bool SdlPlatform::WindowHidden() const {
   return window_ != nullptr && (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
 }
 
+void SdlPlatform::LoopFrame(double seconds, bool hidden) {
+  PumpEvents();
+  engine_->SetDrawPolicy(hidden ? Engine::DrawPolicy::None : Engine::DrawPolicy::MarkedFrames);
+  Frame(seconds);
+}
+
 void SdlPlatform::Run() {
   if (!ok_) return;
+#ifdef __EMSCRIPTEN__
+  web::RunInBrowser(*this);  // the browser's frame callback calls LoopFrame; this never returns
+  return;
+#endif
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   auto seconds = [freq] { return static_cast<double>(SDL_GetPerformanceCounter()) / freq; };
   const Engine::DrawPolicy policy = engine_->GetDrawPolicy();

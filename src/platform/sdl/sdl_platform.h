@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -61,6 +62,12 @@ class SdlPlatform {
   // engine steps every frame; a frame is drawn only when marked, and never in a hidden window.
   // Between frames the loop sleeps in SDL_WaitEventTimeout; a press or a key wakes it at once.
   void Run();
+  // One frame of the interactive loop, for a loop the system drives (the browser's frame
+  // callback): events, then a frame of `seconds`, drawn only when marked and never when hidden.
+  void LoopFrame(double seconds, bool hidden);
+  // The game sent to the background (the window minimised, the page hidden) or brought back;
+  // a repeat is ignored. Takes effect at the next frame.
+  void SetInBackground(bool background);
   // Frames per second of the loop: the display's refresh rate, 60 where it cannot be read.
   double FrameRate() const;
   // Fixed-step frames (screenshots, tests): events are drained, time moves by the step.
@@ -81,6 +88,12 @@ class SdlPlatform {
   bool SaveScreenshot(const std::string& path);
   // The colour of the last frame at a logical pixel (origin bottom-left); offscreen only.
   Color PixelAt(Vec2 logical);
+
+  // Answers questions about the running game for a tool that drives it from outside (the
+  // browser's tests); the program sets it. Without one every question gets an empty answer.
+  using Probe = std::function<std::string(const std::string&)>;
+  void SetProbe(Probe probe) { probe_ = std::move(probe); }
+  std::string AskProbe(const std::string& question) const { return probe_ ? probe_(question) : std::string(); }
 
   SDL_Window* Window() const { return window_; }  // null offscreen
   SdlRenderer& GetRenderer() { return *renderer_; }
@@ -127,6 +140,7 @@ class SdlPlatform {
   ScreenShape drawnScreen_;
   bool logicalSet_ = false;
 
+  Probe probe_;
   SdlFileSystem* files_ = nullptr;
   MixerAudio* audio_ = nullptr;
   SdlShell* shell_ = nullptr;
