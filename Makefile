@@ -1,7 +1,8 @@
 # Quillory: the two commands a new machine needs are `make play` and `make test`.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 GAME  = build/release/src/quillory
-.PHONY: deps play test test-dev test-asan test-arm64 bench fuzz build-dev build-asan build-release levelcheck clean
+.PHONY: deps deps-web play test test-dev test-asan test-arm64 bench fuzz build-dev build-asan build-release levelcheck clean \
+        web play-web test-web bench-web web-tests-deps
 
 deps:
 	@scripts/install-deps.sh
@@ -27,8 +28,8 @@ test-dev: build-dev
 test-asan: build-asan
 	@ctest --preset asan -j $(JOBS)
 
-# The whole suite, in the plain build and again under the sanitizers.
-test: test-dev test-asan
+# The whole suite, in the plain build and again under the sanitizers, then the site in a browser.
+test: test-dev test-asan test-web
 
 # The phone's processor: cross-build for arm64 and run the whole suite under qemu (slow; not in
 # `make test`). Installs the cross compiler, qemu and the arm64 libraries the first time.
@@ -51,6 +52,32 @@ fuzz: deps
 levelcheck: build-dev
 	@build/dev/tools/levelcheck/levelcheck --db build/dev/assets/ab.db --lists content/dictionary \
 	  --kinds tools/levelgen/answer-kinds.txt --scowl /usr/share/dict/scowl --report content/levels/*.json
+
+# The game in a browser: build/web/site is the whole site (page, .js, .wasm, data, manifest,
+# service worker, icons). The libraries are built once into build/web-libs; later runs rebuild
+# only the game.
+deps-web:
+	@QUILLORY_WEB=1 scripts/install-deps.sh
+
+web: deps-web
+	@JOBS=$(JOBS) scripts/web.sh
+
+# Serves the site on this machine (PORT=8080 by default; HOST=0.0.0.0 for a phone on the network).
+play-web: web
+	@scripts/play-web.sh build/web/site
+
+web-tests-deps:
+	@cd tests/web && { [ -d node_modules/puppeteer-core ] && [ node_modules/.package-lock.json -nt package-lock.json ]; } \
+	  || npm ci --no-audit --no-fund --loglevel=error
+
+# The site in headless Chromium at a phone's shape and a desktop's.
+test-web: web web-tests-deps
+	@cd tests/web && node --test --test-concurrency=1 site.test.mjs
+
+# The site's size, its start, its processor time at rest and during a drag (beside the desktop
+# build's), and its memory.
+bench-web: web web-tests-deps build-release
+	@cd tests/web && node bench.mjs --desktop ../../$(GAME)
 
 clean:
 	rm -rf build

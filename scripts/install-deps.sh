@@ -23,6 +23,13 @@ if [ "${QUILLORY_ARM64:-}" = "1" ]; then
     libjack-dev:arm64
   )
 fi
+# The browser build and its tests (make web, test-web, bench-web): the compiler, tclsh for the
+# SQLite amalgamation, the browser, and node with npm where no node is installed already.
+if [ "${QUILLORY_WEB:-}" = "1" ]; then
+  packages+=(emscripten tcl chromium python3)
+  command -v node >/dev/null 2>&1 || packages+=(nodejs)
+  command -v npm >/dev/null 2>&1 || packages+=(npm)
+fi
 if [ "${QUILLORY_EXTRA_PACKAGES:-}" != "" ]; then
   read -r -a extra <<<"$QUILLORY_EXTRA_PACKAGES"
   packages+=("${extra[@]}")

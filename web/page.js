@@ -122,6 +122,13 @@
     // For tests and tools: a question to the running game (see the game's probe).
     probe(question) { return started ? JSON.parse(UTF8ToString(Module.ccall('quillory_probe', 'number', ['string'], [question]))) : null; },
     failed: () => failed,
+    saved: () => started && !save.busy && !save.again,
+    // The game was asked to quit: a page cannot close itself, so it says so and offers a new start.
+    quit() {
+      document.getElementById('problem-line').textContent = 'Thanks for playing. Your progress is saved.';
+      document.getElementById('reload').textContent = 'Play again';
+      document.getElementById('problem').hidden = false;
+    },
   };
 
   const dataReady = fetchData();

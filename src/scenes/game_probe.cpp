@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/scene.h"
+#include "platform/store.h"
 #include "platform/ui.h"
 
 namespace scenes {
@@ -60,8 +61,12 @@ std::string AnswerProbe(GameDriver& driver, const std::string& question) {
     } else {
       answer = {{"error", driver.LastError()}};
     }
+  } else if (question.rfind("store ", 0) == 0) {
+    const std::string key = question.substr(6);
+    engine::KeyValueStore& store = driver.GetEngine().Store();
+    answer = {{"key", key}, {"value", store.HasKey(key) ? nlohmann::json(store.GetInt(key)) : nlohmann::json()}};
   } else {
-    answer = {{"error", "unknown question \"" + question + "\" (state, spell WORD)"}};
+    answer = {{"error", "unknown question \"" + question + "\" (state, spell WORD, store KEY)"}};
   }
   return answer.dump();
 }

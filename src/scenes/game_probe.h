@@ -3,6 +3,7 @@
 // tests): what is on screen and where, in logical pixels with the origin bottom-left.
 //   "state"       the scene, the screen, the wheel's letters, the level's answers, the buttons
 //   "spell WORD"  the points a finger passes through to spell WORD on the wheel
+//   "store KEY"   the stored value of KEY (null when absent)
 // The answer is one line of JSON; a question it does not know gets {"error": ...}.
 #include <string>
 

@@ -56,16 +56,17 @@ export async function serve(folder) {
   return server;
 }
 
-// A fresh browser with a profile of its own (deleted by close()).
-export async function launch() {
-  const profile = mkdtempSync(join(tmpdir(), 'quillory-chromium-'));
+// A browser with a fresh profile of its own (deleted by close()), or on `profile` (kept).
+export async function launch(profile = null) {
+  const own = profile === null;
+  if (own) profile = mkdtempSync(join(tmpdir(), 'quillory-chromium-'));
   const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
     '--disable-background-networking', '--disable-component-update', '--no-first-run', '--disable-sync',
     `--user-data-dir=${profile}`, '--autoplay-policy=no-user-gesture-required'];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({ executablePath: chromiumPath(), headless: true, args, userDataDir: profile });
   const close = browser.close.bind(browser);
-  browser.close = async () => { await close(); rmSync(profile, { recursive: true, force: true }); };
+  browser.close = async () => { await close(); if (own) rmSync(profile, { recursive: true, force: true }); };
   return browser;
 }
 
@@ -107,3 +108,54 @@ export async function toPage(page, state, [x, y]) {
 }
 
 export const SCENES = { splash: 0, menu: 1, play: 2 };
+
+// A finger tap at a logical point.
+export async function tapAt(page, state, point) {
+  const p = await toPage(page, state, point);
+  await page.touchscreen.tap(p.x, p.y);
+}
+
+// Taps the centre of the shown button of that name.
+export async function tapButton(page, name) {
+  const state = await waitForGame(page, (s) => s.buttons.some((b) => b.name === name && b.usable), `the button ${name}`);
+  const b = state.buttons.find((x) => x.name === name);
+  await tapAt(page, state, [b.x + b.w / 2, b.y + b.h / 2]);
+  return state;
+}
+
+// A drag through the wheel's letters to spell the word, at the letters' places as the game
+// reports them, by a finger (or the mouse); it moves in small steps, a frame apart, as a hand does.
+export async function spell(page, word, { mouse = false } = {}) {
+  const state = await probe(page);
+  const path = await probe(page, `spell ${word}`);
+  if (!Array.isArray(path)) throw new Error(`cannot spell ${word}: ${JSON.stringify(path)}`);
+  const points = [];
+  for (const p of path) points.push(await toPage(page, state, p));
+  const cdp = mouse ? null : await page.createCDPSession();
+  const touch = (type, p) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: p ? [{ x: p.x, y: p.y, id: 1 }] : [] });
+  const frame = () => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
+  if (mouse) { await page.mouse.move(points[0].x, points[0].y); await page.mouse.down(); } else await touch('touchStart', points[0]);
+  await frame();
+  for (let i = 1; i < points.length; ++i) {
+    const a = points[i - 1], b = points[i];
+    for (let s = 1; s <= 6; ++s) {
+      const p = { x: a.x + ((b.x - a.x) * s) / 6, y: a.y + ((b.y - a.y) * s) / 6 };
+      if (mouse) await page.mouse.move(p.x, p.y); else await touch('touchMove', p);
+      await frame();
+    }
+  }
+  if (mouse) await page.mouse.up(); else await touch('touchEnd');
+  await cdp?.detach();
+}
+
+// Closes the advert stand-in's interstitial if one shows over the game (a tap on its Close).
+export async function closeAdvert(page, beforeTap = null) {
+  const advert = await probe(page, 'advert');
+  if (!advert?.interstitial) return false;
+  if (beforeTap) await beforeTap();
+  const state = await probe(page);
+  const [x, y, w, h] = advert.close;
+  await tapAt(page, state, [x + w / 2, state.screen[1] - (y + h / 2)]);
+  await waitForGame(page, (a) => !a.modal, 'the advert closed', 10, 'advert');
+  return true;
+}

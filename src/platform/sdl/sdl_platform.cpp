@@ -129,8 +129,12 @@ bool SdlPlatform::CreateWindowAndRenderer() {
   SDL_Rect usable{0, 0, 1280, 800};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
   const bool sized = options_.width > 0 && options_.height > 0;
+#ifdef __EMSCRIPTEN__
+  const SDL_Point size = web::PageSize();  // the canvas fills the page
+#else
   const SDL_Point size = FitToDisplay(sized ? options_.width : SdlRenderer::kWidth,
                                       sized ? options_.height : SdlRenderer::kHeight, usable);
+#endif
   window_ = SDL_CreateWindow("Quillory", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) {

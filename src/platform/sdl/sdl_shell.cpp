@@ -42,6 +42,12 @@ void SdlShell::Quit() {
 
 void SdlShell::SetResolution(int width, int height, bool fullScreen) {
   if (window_ == nullptr) return;
+#ifdef __EMSCRIPTEN__
+  // In a browser the page decides: the canvas fills it at the device's pixel ratio.
+  Log::Info("resolution " + std::to_string(width) + "x" + std::to_string(height) + " asked; the page keeps its size");
+  (void)fullScreen;
+  return;
+#endif
   const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
   SDL_Rect usable{0, 0, 1280, 800};
   if (SDL_GetDisplayUsableBounds(display, &usable) != 0) SDL_GetDisplayBounds(display, &usable);

@@ -36,6 +36,13 @@ void Frame() {
   const double dt = std::clamp(now - page.last, 0.0, 0.1);
   page.last = now;
   page.platform->LoopFrame(dt, false);
+  if (page.platform->GetEngine().QuitRequested()) {
+    // A page cannot close its tab: the loop ends, the saves go out, and the page says goodbye.
+    emscripten_cancel_main_loop();
+    SaveToBrowser();
+    EM_ASM({ if (globalThis.quilloryPage) quilloryPage.quit(); });
+    return;
+  }
   const int writes = page.platform->GetEngine().Store().WriteCount();
   if (writes != page.storeWrites) {
     page.storeWrites = writes;
@@ -54,6 +61,12 @@ void RunInBrowser(sdl::SdlPlatform& platform) {
   EM_ASM({ if (globalThis.quilloryPage) quilloryPage.started(); });
   Log::Info("the game runs under the browser's frame callback and draws a frame when the picture changes");
   emscripten_set_main_loop(Frame, 0, 1);
+}
+
+SDL_Point PageSize() {
+  const int w = EM_ASM_INT({ return document.documentElement.clientWidth || window.innerWidth; });
+  const int h = EM_ASM_INT({ return document.documentElement.clientHeight || window.innerHeight; });
+  return {std::max(w, 100), std::max(h, 100)};
 }
 
 SafeInsets PageSafeArea(float canvasWidth) {
@@ -84,10 +97,23 @@ EMSCRIPTEN_KEEPALIVE void quillory_page_hidden(int hidden) {
   if (hidden != 0) engine::web::SaveToBrowser();
 }
 
-// A question for the game's probe (see SdlPlatform::SetProbe); the answer lives until the next.
+// A question for the game's probe (see SdlPlatform::SetProbe), or "advert" for the advert
+// stand-in over the game (whether it shows, and its close button in logical pixels, y down); the
+// answer lives until the next question.
 EMSCRIPTEN_KEEPALIVE const char* quillory_probe(const char* question) {
   using engine::web::page;
-  page.probeAnswer = page.platform != nullptr && question != nullptr ? page.platform->AskProbe(question) : "";
+  if (page.platform == nullptr || question == nullptr) {
+    page.probeAnswer = "null";
+  } else if (std::string(question) == "advert") {
+    const auto& adverts = page.platform->GetAdverts();
+    const engine::sdl::ScreenRect close = adverts.CloseButton();
+    page.probeAnswer = std::string("{\"modal\":") + (adverts.Modal() ? "true" : "false") +
+                       ",\"interstitial\":" + (adverts.InterstitialShowing() ? "true" : "false") + ",\"close\":[" +
+                       std::to_string(close.x) + "," + std::to_string(close.y) + "," + std::to_string(close.w) + "," +
+                       std::to_string(close.h) + "]}";
+  } else {
+    page.probeAnswer = page.platform->AskProbe(question);
+  }
   return page.probeAnswer.c_str();
 }
 

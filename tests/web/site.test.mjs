@@ -1,0 +1,223 @@
+// The built site (build/web/site) in headless Chromium: played by touch at a phone's shape and by
+// mouse at a desktop's, saved across a reload, a closed tab and a killed browser, played offline,
+// laid out after a turn and inside a safe area, and a damaged download shown as one clear line.
+// Screenshots of each screen at the phone's shape go to build/web/screens/.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, dirname } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import {
+  serve, launch, openPage, PHONE, DESKTOP, SCENES, probe, waitForGame, tapButton, spell, toPage, closeAdvert,
+} from './browser.mjs';
+
+const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
+const site = process.env.QUILLORY_SITE || join(root, 'build', 'web', 'site');
+const screens = join(root, 'build', 'web', 'screens');
+mkdirSync(screens, { recursive: true });
+let server;
+
+before(async () => { server = await serve(site); });
+after(async () => { await server?.stop(); });
+
+const shot = (page, name) => page.screenshot({ path: join(screens, `${name}.png`) });
+const pause = (ms) => new Promise((r) => setTimeout(r, ms));
+const menu = (page) => waitForGame(page, (s) => s.scene === SCENES.menu && s.frames > 0, 'the main menu', 30);
+const level = (page) => waitForGame(page, (s) => s.scene === SCENES.play && s.letters.length > 0 && s.answers.length > 0, 'level 1 with its wheel', 20);
+
+// From the menu to beginner level 1, by taps on the buttons where the game shows them.
+async function openLevelOne(page, name = null) {
+  await menu(page);
+  await tapButton(page, 'PlayButton');
+  await waitForGame(page, (s) => s.buttons.some((b) => b.name === 'BeginnerButton'), 'the categories');
+  if (name) { await pause(600); await shot(page, `${name}-categories`); }
+  await tapButton(page, 'BeginnerButton');
+  await waitForGame(page, (s) => s.buttons.some((b) => b.name === 'BeginnerLevel1'), 'the beginner levels');
+  if (name) { await pause(600); await shot(page, `${name}-levels`); }
+  await tapButton(page, 'BeginnerLevel1');
+  // The interstitial stand-in may open on the way into the level; it closes as on the desktop.
+  const end = Date.now() + 20000;
+  while (Date.now() < end) {
+    if (await closeAdvert(page, name ? () => shot(page, `${name}-advert`) : null)) name = null;
+    const state = await probe(page);
+    if (state?.scene === SCENES.play && state.letters.length > 0 && state.answers.length > 0) return state;
+    await pause(100);
+  }
+  return level(page);
+}
+
+const scrolled = (page) => page.evaluate(() => window.scrollX !== 0 || window.scrollY !== 0 || document.scrollingElement.scrollTop !== 0);
+const saved = (page) => page.waitForFunction(() => window.quilloryPage?.saved(), { timeout: 10000 });
+
+test('phone: a word spelled by touch is kept across a reload, a closed tab, a killed browser and offline', async () => {
+  const profile = mkdtempSync(join(tmpdir(), 'quillory-profile-'));
+  let browser = await launch(profile);
+  try {
+    let page = await openPage(browser, PHONE, server.url);
+    await menu(page);
+    await pause(800);
+    await shot(page, 'phone-menu');
+    let state = await openLevelOne(page, 'phone');
+    await pause(800);
+    await shot(page, 'phone-level');
+    const word = state.answers[0].word;
+    assert.equal(state.answers[0].filled, false, 'a fresh player starts with no answer found');
+
+    await page.evaluate(() => { window.quilloryScrolled = false; addEventListener('scroll', () => { window.quilloryScrolled = true; }, true); });
+    await spell(page, word);
+    state = await waitForGame(page, (s) => s.answers[0]?.filled, `the boxes of ${word} filled`);
+    assert.equal(await page.evaluate(() => window.quilloryScrolled), false, 'the page scrolled during the drag');
+    assert.equal(await scrolled(page), false);
+    await pause(800);
+    await shot(page, 'phone-word-found');
+    // A reload: the answer comes back from the browser's storage.
+    await saved(page);
+    await page.reload();
+    state = await openLevelOne(page);
+    assert.equal(state.answers[0].filled, true, `${word} is still found after a reload`);
+
+    // The tab closed mid-level, then opened again: the level resumes with the answer found.
+    await page.close({ runBeforeUnload: true });
+    page = await openPage(browser, PHONE, server.url);
+    state = await openLevelOne(page);
+    assert.equal(state.answers[0].filled, true, `${word} is still found after the tab was closed`);
+    assert.deepEqual(page.errors, [], 'the console shows no errors');
+
+    // A second word, then the browser killed outright once the save is out.
+    const second = state.answers.find((a) => !a.filled).word;
+    await spell(page, second);
+    await waitForGame(page, (s) => s.answers.find((a) => a.word === second)?.filled, `the boxes of ${second} filled`);
+    await saved(page);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 15000 });
+    browser.process().kill('SIGKILL');
+    await pause(500);
+
+    // Offline: the server stopped, the browser started again on the same profile.
+    await server.stop();
+    browser = await launch(profile);
+    page = await openPage(browser, PHONE, server.url);
+    state = await openLevelOne(page);
+    assert.equal(state.answers.find((a) => a.word === second).filled, true, `${second} survived the killed browser`);
+    // The last word completes the level offline; its diamonds are kept across a reload.
+    const before = (await probe(page, 'store Diamonds')).value ?? 0;
+    await spell(page, state.answers.find((a) => !a.filled).word);
+    const diamonds = (await waitForGame(page, (s) => s.value !== null && s.value !== before, 'the level\'s diamonds', 20, 'store Diamonds')).value;
+    await pause(1500);
+    await shot(page, 'phone-level-complete');
+    await saved(page);
+    await page.reload();
+    await menu(page);
+    assert.equal((await probe(page, 'store Diamonds')).value, diamonds, 'the diamonds are kept');
+    assert.deepEqual(page.errors, [], 'the console shows no errors offline');
+  } finally {
+    await server.start();
+    await browser.close().catch(() => {});
+    rmSync(profile, { recursive: true, force: true });
+  }
+});
+
+test('phone: a 90 px top inset keeps every button below it, and a turn to landscape and back lays the screen out', async () => {
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    await page.evaluateOnNewDocument(() => document.addEventListener('DOMContentLoaded', () => document.documentElement.style.setProperty('--inset-top', '90px')));
+    const errors = [];
+    page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+    await page.setUserAgent(PHONE.userAgent);
+    await page.setViewport(PHONE.viewport);
+    await page.goto(server.url);
+    const clearOfInset = (s) => {
+      const [, h] = s.screen;
+      assert.ok(s.safeArea[0] > 0, 'the game was told of the inset');
+      for (const b of s.buttons.filter((x) => x.usable)) {
+        assert.ok(b.y + b.h <= h - s.safeArea[0] + 0.5, `${b.name} reaches under the 90 px inset (${JSON.stringify(b)})`);
+      }
+    };
+    let state = await menu(page);
+    // 90 CSS px is the inset's share of the page's height, in the game's logical pixels.
+    const cssHeight = PHONE.viewport.height;
+    assert.ok(Math.abs(state.safeArea[0] - (90 * state.screen[1]) / cssHeight) < 2, `inset ${state.safeArea[0]}`);
+    clearOfInset(state);
+    await pause(600);
+    await shot(page, 'phone-inset-menu');
+    state = await openLevelOne(page);
+    clearOfInset(state);
+    for (const l of state.letters) assert.ok(l.at[1] < state.screen[1] - state.safeArea[0], `letter ${l.letter} under the inset`);
+    await pause(600);
+    await shot(page, 'phone-inset-level');
+
+    // Landscape: the canvas follows the page at the device's pixel ratio, and a drag still spells.
+    const portrait = state.screen;
+    await page.setViewport({ ...PHONE.viewport, width: PHONE.viewport.height, height: PHONE.viewport.width });
+    await page.waitForFunction((w) => document.getElementById('canvas').width === w, { timeout: 5000 },
+      Math.floor(PHONE.viewport.height * PHONE.viewport.deviceScaleFactor));
+    await pause(500);
+    await shot(page, 'phone-landscape');
+    state = await probe(page);
+    await spell(page, state.answers.find((a) => !a.filled).word);
+    await waitForGame(page, (s) => s.answers.some((a) => a.filled), 'a word spelled in landscape');
+    // Back to portrait: the same shape as before, and the next screen is laid out for it.
+    await page.setViewport(PHONE.viewport);
+    await page.waitForFunction((w) => document.getElementById('canvas').width === w, { timeout: 5000 },
+      Math.floor(PHONE.viewport.width * PHONE.viewport.deviceScaleFactor));
+    await pause(300);
+    state = await probe(page);
+    assert.deepEqual(state.screen, portrait);
+    assert.deepEqual(errors, [], 'the console shows no errors');
+  } finally {
+    await browser.close();
+  }
+});
+
+test('desktop: the mouse plays a level', async () => {
+  const browser = await launch();
+  try {
+    const page = await openPage(browser, DESKTOP, server.url);
+    await menu(page);
+    const click = async (name) => {
+      const s = await waitForGame(page, (x) => x.buttons.some((b) => b.name === name && b.usable), name);
+      const b = s.buttons.find((x) => x.name === name);
+      const p = await toPage(page, s, [b.x + b.w / 2, b.y + b.h / 2]);
+      await page.mouse.click(p.x, p.y);
+    };
+    await click('PlayButton');
+    await click('BeginnerButton');
+    await click('BeginnerLevel1');
+    let state = await level(page);
+    const word = state.answers[0].word;
+    await spell(page, word, { mouse: true });
+    state = await waitForGame(page, (s) => s.answers[0].filled, `${word} spelled with the mouse`);
+    await pause(600);
+    await page.screenshot({ path: join(screens, 'desktop-level.png') });
+    assert.deepEqual(page.errors, [], 'the console shows no errors');
+  } finally {
+    await browser.close();
+  }
+});
+
+test('bad data: a damaged or missing data file shows one clear line and a Reload button', async () => {
+  const cases = [
+    { name: 'damaged', respond: (r) => r.respond({ status: 200, contentType: 'application/octet-stream', body: Buffer.alloc(4096, 7) }), line: /damaged/ },
+    { name: 'missing', respond: (r) => r.respond({ status: 404, body: 'no' }), line: /could not be fetched/ },
+  ];
+  const browser = await launch();
+  try {
+    for (const c of cases) {
+      const context = await browser.createBrowserContext();
+      const page = await context.newPage();
+      await page.setViewport(PHONE.viewport);
+      await page.setRequestInterception(true);
+      page.on('request', (r) => (r.url().endsWith('/quillory.data') ? c.respond(r) : r.continue()));
+      await page.goto(server.url);
+      await page.waitForSelector('#problem:not([hidden])', { timeout: 10000 });
+      const line = await page.$eval('#problem-line', (e) => e.textContent);
+      assert.match(line, c.line, c.name);
+      assert.equal(await page.$eval('#reload', (e) => e.textContent), 'Reload');
+      if (c.name === 'damaged') await shot(page, 'phone-damaged-data');
+      await context.close();
+    }
+  } finally {
+    await browser.close();
+  }
+});
