@@ -109,10 +109,11 @@ export async function toPage(page, state, [x, y]) {
 
 export const SCENES = { splash: 0, menu: 1, play: 2 };
 
-// A finger tap at a logical point.
+// A tap at a logical point: a finger on a touch screen, else a click of the mouse.
 export async function tapAt(page, state, point) {
   const p = await toPage(page, state, point);
-  await page.touchscreen.tap(p.x, p.y);
+  if (page.viewport()?.hasTouch) await page.touchscreen.tap(p.x, p.y);
+  else await page.mouse.click(p.x, p.y);
 }
 
 // Taps the centre of the shown button of that name.

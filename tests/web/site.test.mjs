@@ -29,23 +29,41 @@ const level = (page) => waitForGame(page, (s) => s.scene === SCENES.play && s.le
 // From the menu to beginner level 1, by taps on the buttons where the game shows them.
 async function openLevelOne(page, name = null) {
   await menu(page);
+  // Now and then the menu asks for a rating as it opens; "Later" puts it off.
+  await pause(1000);
+  if ((await probe(page)).buttons.some((b) => b.name === 'LaterButton')) {
+    if (name) await shot(page, `${name}-rate`);
+    await tapButton(page, 'LaterButton');
+    await waitForGame(page, (s) => !s.buttons.some((b) => b.name === 'LaterButton'), 'the rating put off');
+  }
   await tapButton(page, 'PlayButton');
-  await waitForGame(page, (s) => s.buttons.some((b) => b.name === 'BeginnerButton'), 'the categories');
+  // A level in progress is resumed straight from Play (perhaps after an advert).
+  const next = await past(page, (s) => s.scene === SCENES.play || s.buttons.some((b) => b.name === 'BeginnerButton'), 'the categories');
+  if (next.scene === SCENES.play) return intoLevel(page, name);
   if (name) { await pause(600); await shot(page, `${name}-categories`); }
   await tapButton(page, 'BeginnerButton');
   await waitForGame(page, (s) => s.buttons.some((b) => b.name === 'BeginnerLevel1'), 'the beginner levels');
   if (name) { await pause(600); await shot(page, `${name}-levels`); }
   await tapButton(page, 'BeginnerLevel1');
-  // The interstitial stand-in may open on the way into the level; it closes as on the desktop.
+  return intoLevel(page, name);
+}
+
+// Waits for the condition, closing the interstitial stand-in whenever it opens on the way (as a
+// player does: it shows when a level opens, at most every two minutes).
+async function past(page, condition, what, name = null) {
   const end = Date.now() + 20000;
   while (Date.now() < end) {
     if (await closeAdvert(page, name ? () => shot(page, `${name}-advert`) : null)) name = null;
     const state = await probe(page);
-    if (state?.scene === SCENES.play && state.letters.length > 0 && state.answers.length > 0) return state;
+    if (state && condition(state)) return state;
     await pause(100);
   }
-  return level(page);
+  await shot(page, 'failed-waiting');
+  return waitForGame(page, condition, what, 1);
 }
+
+const intoLevel = (page, name) =>
+  past(page, (s) => s.scene === SCENES.play && s.letters.length > 0 && s.answers.length > 0, 'level 1 with its wheel', name);
 
 const scrolled = (page) => page.evaluate(() => window.scrollX !== 0 || window.scrollY !== 0 || document.scrollingElement.scrollTop !== 0);
 const saved = (page) => page.waitForFunction(() => window.quilloryPage?.saved(), { timeout: 10000 });
@@ -174,17 +192,7 @@ test('desktop: the mouse plays a level', async () => {
   const browser = await launch();
   try {
     const page = await openPage(browser, DESKTOP, server.url);
-    await menu(page);
-    const click = async (name) => {
-      const s = await waitForGame(page, (x) => x.buttons.some((b) => b.name === name && b.usable), name);
-      const b = s.buttons.find((x) => x.name === name);
-      const p = await toPage(page, s, [b.x + b.w / 2, b.y + b.h / 2]);
-      await page.mouse.click(p.x, p.y);
-    };
-    await click('PlayButton');
-    await click('BeginnerButton');
-    await click('BeginnerLevel1');
-    let state = await level(page);
+    let state = await openLevelOne(page);
     const word = state.answers[0].word;
     await spell(page, word, { mouse: true });
     state = await waitForGame(page, (s) => s.answers[0].filled, `${word} spelled with the mouse`);
