@@ -1,0 +1,150 @@
+// The site's figures on this machine: its download size compressed, the time from navigation to
+// the first menu frame, Chromium's processor time at rest on the menu and during a drag (beside
+// the desktop build's during the same drag), and the page's memory.
+//   node bench.mjs [--desktop PATH_TO_DESKTOP_PROGRAM]
+import { readdirSync, readFileSync, statSync, mkdtempSync, rmSync } from 'node:fs';
+import { gzipSync } from 'node:zlib';
+import { join, dirname } from 'node:path';
+import { spawn } from 'node:child_process';
+import { tmpdir } from 'node:os';
+import { fileURLToPath } from 'node:url';
+import { serve, launch, openPage, PHONE, SCENES, probe, waitForGame, tapButton, spell, closeAdvert } from './browser.mjs';
+
+const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
+const site = process.env.QUILLORY_SITE || join(root, 'build', 'web', 'site');
+const desktopAt = process.argv.indexOf('--desktop');
+const desktop = desktopAt > 0 ? process.argv[desktopAt + 1] : null;
+const pause = (ms) => new Promise((r) => setTimeout(r, ms));
+const MB = 1024 * 1024;
+const TICKS = 100;  // the kernel's clock ticks a second (USER_HZ)
+
+function files(dir) {
+  return readdirSync(dir).flatMap((n) => (statSync(join(dir, n)).isDirectory() ? files(join(dir, n)) : [join(dir, n)]));
+}
+
+// Processor seconds used so far by a process and all its descendants.
+function treeSeconds(pid) {
+  const children = new Map();
+  const times = new Map();
+  for (const p of readdirSync('/proc').filter((n) => /^\d+$/.test(n))) {
+    try {
+      const stat = readFileSync(`/proc/${p}/stat`, 'utf8');
+      const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      const parent = Number(f[1]);
+      times.set(Number(p), (Number(f[11]) + Number(f[12])) / TICKS);
+      if (!children.has(parent)) children.set(parent, []);
+      children.get(parent).push(Number(p));
+    } catch { /* gone meanwhile */ }
+  }
+  let total = 0;
+  const todo = [pid];
+  while (todo.length) { const p = todo.pop(); total += times.get(p) ?? 0; todo.push(...(children.get(p) ?? [])); }
+  return total;
+}
+
+// Share of one core a process tree used while `work` ran.
+async function coreShare(pid, work) {
+  const c0 = treeSeconds(pid), t0 = performance.now();
+  await work();
+  return (treeSeconds(pid) - c0) / ((performance.now() - t0) / 1000);
+}
+
+function row(name, value, target = '') { console.log(`${name.padEnd(46)} ${value.padStart(12)}   ${target}`); }
+
+// --- size ---
+let raw = 0, packed = 0;
+for (const f of files(site)) { const b = readFileSync(f); raw += b.length; packed += gzipSync(b, { level: 9 }).length; }
+row('site download, compressed (gzip -9)', `${(packed / MB).toFixed(2)} MB`, `target <= 5 MB (${(raw / MB).toFixed(2)} MB as stored)`);
+
+const server = await serve(site);
+const browser = await launch();
+const pid = browser.process().pid;
+try {
+  // --- start: the first visit, then a second one served by the offline copy ---
+  const firstMenu = async (page) => {
+    await waitForGame(page, (s) => s.scene === SCENES.menu && s.frames > 0, 'the menu', 30);
+    return page.evaluate(() => performance.now());  // navigation start is 0
+  };
+  const page = await openPage(browser, PHONE, server.url);
+  const cold = await firstMenu(page);
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 15000 });
+  const warm = [];
+  for (let i = 0; i < 3; ++i) { await page.reload(); warm.push(await firstMenu(page)); }
+  warm.sort((a, b) => a - b);
+  row('navigation to the first menu frame, first visit', `${(cold / 1000).toFixed(2)} s`, 'target <= 2 s');
+  row('navigation to the first menu frame, cached', `${(warm[1] / 1000).toFixed(2)} s`, 'median of 3');
+
+  // --- rest: the menu left alone (its decoration stills after 5 s), Chromium's processes over 10 s ---
+  await pause(6000);
+  const frames0 = (await probe(page)).frames;
+  const rest = await coreShare(pid, () => pause(10000));
+  const frames1 = (await probe(page)).frames;
+  row('CPU at rest on the menu, all Chromium processes', `${(rest * 100).toFixed(1)} %`, `target <= 2 % of a core (${frames1 - frames0} frames drawn in 10 s)`);
+
+  // --- memory ---
+  const mem = await page.evaluate(() => ({ wasm: globalThis.wasmMemory?.buffer.byteLength ?? 0, js: performance.memory?.usedJSHeapSize ?? 0 }));
+  row('page memory (WebAssembly heap + JS heap)', `${((mem.wasm + mem.js) / MB).toFixed(1)} MB`,
+    `target <= 128 MB (heap ${(mem.wasm / MB).toFixed(0)} MB, JS ${(mem.js / MB).toFixed(1)} MB)`);
+
+  // --- a drag: the first word of level 1 spelled over and over for 10 s ---
+  await tapButton(page, 'PlayButton');
+  await waitForGame(page, (s) => s.buttons.some((b) => b.name === 'BeginnerButton'), 'the categories');
+  await tapButton(page, 'BeginnerButton');
+  await waitForGame(page, (s) => s.buttons.some((b) => b.name === 'BeginnerLevel1'), 'the levels');
+  await tapButton(page, 'BeginnerLevel1');
+  const end = Date.now() + 20000;
+  let state = null;
+  while (Date.now() < end) {
+    await closeAdvert(page);
+    state = await probe(page);
+    if (state.scene === SCENES.play && state.letters.length > 0) break;
+    await pause(100);
+  }
+  await pause(1000);
+  const word = state.answers[0].word;
+  let drags = 0;
+  const drag = await coreShare(pid, async () => { const stop = Date.now() + 10000; while (Date.now() < stop) { await spell(page, word); ++drags; } });
+  row('CPU during a drag, all Chromium processes', `${(drag * 100).toFixed(1)} %`, `of a core (${drags} drags of ${word} in 10 s)`);
+  const rss = Number(readFileSync(`/proc/${pid}/status`, 'utf8').match(/VmRSS:\s+(\d+)/)[1]) / 1024;
+  row('browser process resident memory', `${rss.toFixed(0)} MB`, '(the browser itself, not the page)');
+} finally {
+  await browser.close();
+  await server.stop();
+}
+
+// --- the desktop build during the same drag, in a window on a virtual display ---
+if (desktop) {
+  const share = await desktopDrag(desktop);
+  if (share !== null) row('CPU during a drag, desktop build (windowed)', `${(share * 100).toFixed(1)} %`, 'of a core, same word, same machine');
+}
+
+// Spells the word twelve times in the desktop program's window; the share of a core between the
+// first finished drag and the last (start-up left out).
+async function desktopDrag(program) {
+  const display = process.env.QUILLORY_BENCH_DISPLAY || ':96';
+  const xvfb = process.env.DISPLAY ? null : spawn('Xvfb', [display, '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'], { stdio: 'ignore' });
+  if (xvfb) await pause(800);
+  const data = mkdtempSync(join(tmpdir(), 'quillory-bench-'));
+  const args = ['--skip-splash', '--level', 'beginner:1', '--data', data, '--no-video-ready'];
+  for (let i = 0; i < 12; ++i) args.push('--spell', 'TEA');
+  const game = spawn(program, args, { env: { ...process.env, DISPLAY: process.env.DISPLAY || display, SDL_AUDIODRIVER: 'dummy' }, stdio: ['ignore', 'pipe', 'pipe'] });
+  let ups = 0, first = null, last = null;
+  const lines = (chunk) => {
+    for (const l of chunk.toString().split('\n')) {
+      if (l.trim() !== 'checkonup') continue;
+      ++ups;
+      const mark = { cpu: treeSeconds(game.pid), at: performance.now() };
+      if (ups === 1) first = mark;
+      last = mark;
+    }
+  };
+  game.stdout.on('data', lines);
+  game.stderr.on('data', lines);
+  const stop = Date.now() + 60000;
+  while (ups < 12 && Date.now() < stop && game.exitCode === null) await pause(50);
+  game.kill();
+  xvfb?.kill();
+  rmSync(data, { recursive: true, force: true });
+  if (ups < 12 || !first) { console.log(`desktop drag: the program spelled ${ups} of 12 words; no figure`); return null; }
+  return (last.cpu - first.cpu) / ((last.at - first.at) / 1000);
+}
