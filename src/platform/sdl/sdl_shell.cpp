@@ -1,5 +1,9 @@
 #include "sdl_shell.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 
@@ -70,6 +74,10 @@ void SdlShell::SetResolution(int width, int height, bool fullScreen) {
 
 void SdlShell::SetClipboardText(const std::string& text) {
   clipboard_ = text;
+#ifdef __EMSCRIPTEN__
+  // The page's clipboard, where the browser allows it (a secure page, after a gesture).
+  EM_ASM({ if (navigator.clipboard) navigator.clipboard.writeText(UTF8ToString($0)).catch(() => {}); }, text.c_str());
+#endif
   if (SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_SetClipboardText(text.c_str()) == 0) return;
   Log::Warning("no system clipboard here; the text is kept by the game only");
 }
