@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/audio.h"
@@ -105,6 +107,14 @@ class Engine {
   void DontDestroyOnLoad(GameObject& object);
   bool HasScene(int number) const { return builders_.count(number) > 0; }
   int PendingSceneLoad() const { return pendingLoad_; }
+  // Data kept for as long as this engine runs, one value of each type, made on first use: what
+  // the game reads once a session and reuses at every scene load.
+  template <class T>
+  T& SessionData() {
+    std::shared_ptr<void>& slot = sessionData_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_shared<T>();
+    return *static_cast<T*>(slot.get());
+  }
 
   // --- finding objects in the running scenes (active scene first) ---
   GameObject* Find(std::string_view name) const;
@@ -166,6 +176,7 @@ class Engine {
   GameObject* UiUnder(Vec2 p, GameObject** hit) const;
 
  private:
+  std::map<std::type_index, std::shared_ptr<void>> sessionData_;
   struct DelayedCall {
     Ref<Behaviour> owner;
     std::string operation;

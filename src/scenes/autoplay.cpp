@@ -134,12 +134,11 @@ int RunHeadlessAutoplay(const AutoplayOptions& options, std::ostream& out, Autop
   bool onCategoryScreen = false;
   for (size_t ci = 0; ci < std::size(playscreen::kCategories) && !failed; ++ci) {
     const playscreen::Category& run = *playscreen::kCategories[ci];
-    std::vector<content::LevelDefinition> levels;
-    if (auto bytes = e.Files().ReadAsset(run.levelFile)) {
-      levels = content::ParseLevelFile(std::string(bytes->begin(), bytes->end()), run.levelFile).levels;
-    }
-    if (static_cast<int>(levels.size()) != run.levels) {
-      fail(std::string(run.levelFile) + " holds " + std::to_string(levels.size()) + " playable levels, not " +
+    const LevelLibrary& library = LevelLibrary::Of(e);
+    int playable = 0;
+    for (int number = 1; number <= run.levels; ++number) playable += library.Playable(run, number) ? 1 : 0;
+    if (playable != run.levels) {
+      fail(std::string(run.levelFile) + " holds " + std::to_string(playable) + " playable levels, not " +
            std::to_string(run.levels));
       break;
     }
@@ -152,8 +151,8 @@ int RunHeadlessAutoplay(const AutoplayOptions& options, std::ostream& out, Autop
     p.Advance(kScreenSettle);
     if (!d.Tap(std::string(run.title) + "Level1")) { fail(d.LastError()); break; }
 
-    for (const content::LevelDefinition& level : levels) {
-      if (!playLevel(run, level.number)) break;
+    for (int number = 1; number <= run.levels; ++number) {
+      if (!playLevel(run, number)) break;
       if (!d.Tap(play_names::kNext)) { fail(d.LastError()); break; }
       p.Step();
     }

@@ -530,6 +530,9 @@ std::vector<std::string> CheckLevelDefinition(const std::string& category, const
   std::vector<std::string> problems;
   const std::string prefix = Prefix(category, level.number);
   if (level.letters.empty()) problems.push_back(prefix + "letters: the wheel has no letters");
+  if (static_cast<int>(level.letters.size()) > PlayLayout::kMaxWheelLetters)
+    problems.push_back(prefix + "letters: " + std::to_string(level.letters.size()) + " letters; a wheel holds at most " +
+                       std::to_string(PlayLayout::kMaxWheelLetters));
   for (size_t i = 0; i < level.letters.size(); ++i) {
     const std::string& l = level.letters[i];
     if (l.size() != 1 || l[0] < 'A' || l[0] > 'Z')
@@ -539,6 +542,7 @@ std::vector<std::string> CheckLevelDefinition(const std::string& category, const
     problems.push_back(prefix + "grid: " + std::to_string(level.cols) + " x " + std::to_string(level.rows) +
                        " holds no box");
   std::set<int> slotsUsed;
+  std::map<std::string, int> slotOfWord;  // one spelling would fill every slot that holds it
   std::map<std::pair<int, int>, std::pair<char, std::string>> letterAt;
   for (size_t i = 0; i < level.answers.size(); ++i) {
     const content::LevelAnswer& a = level.answers[i];
@@ -550,6 +554,8 @@ std::vector<std::string> CheckLevelDefinition(const std::string& category, const
     }
     if (!slotsUsed.insert(a.slot).second)
       problems.push_back(prefix + field + ".slot: slot " + std::to_string(a.slot) + " is used twice");
+    if (auto [at, fresh] = slotOfWord.try_emplace(a.word, a.slot); !fresh)
+      problems.push_back(prefix + field + ".word: " + a.word + " is also the answer of slot " + std::to_string(at->second));
     if (static_cast<int>(a.word.size()) != groupLength)
       problems.push_back(prefix + field + ".word: " + a.word + " has " + std::to_string(a.word.size()) +
                          " letters but slot " + std::to_string(a.slot) + " holds " + std::to_string(groupLength));
@@ -584,52 +590,35 @@ LevelContent BuildLevelContent(engine::Scene& scene, GameManager& gm, engine::Ga
 
   std::vector<const playscreen::Category*> categories(std::begin(playscreen::kCategories), std::end(playscreen::kCategories));
   if (options.only) categories = {options.only->category};
+  std::vector<std::string> said;  // the lines this build says
   for (const playscreen::Category* c : categories) {
     const playscreen::Category& category = *c;
-    std::vector<content::LevelDefinition> defs;
+    // A level built alone and levels a test authors are checked at each build; the level files
+    // once a session, when the library reads them (and says their problems then).
+    CheckedLevels authored;
+    const CheckedLevels* checked = &authored;
     if (options.only) {
-      defs = {options.only->level};
+      authored.byNumber.resize(1);
+      for (const auto& p : CheckLevelDefinition(category.name, options.only->level)) authored.errors.push_back(p + "; the level is not loaded");
+      if (authored.errors.empty()) authored.byNumber[0] = std::make_shared<const content::LevelDefinition>(options.only->level);
     } else if (auto it = options.levels.find(category.name); it != options.levels.end()) {
-      defs = it->second;
+      int last = 0;
+      for (const auto& d : it->second) last = std::max(last, d.number);
+      authored = CheckLevels(category, it->second, std::min(last, category.levels));
     } else if (options.readShippedFiles) {
-      auto bytes = scene.GetEngine().Files().ReadAsset(category.levelFile);
-      if (!bytes) {
-        out.errors.push_back(std::string("level file ") + category.levelFile + " is missing; no " + category.name +
-                             " levels");
-      } else {
-        content::LevelFile file = content::ParseLevelFile(
-            std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), category.levelFile);
-        out.errors.insert(out.errors.end(), file.errors.begin(), file.errors.end());
-        defs = std::move(file.levels);
-      }
+      checked = &LevelLibrary::Of(scene.GetEngine()).For(category);
     }
+    out.errors.insert(out.errors.end(), checked->errors.begin(), checked->errors.end());
+    said.insert(said.end(), authored.errors.begin(), authored.errors.end());
 
     GameObject& container = scene.CreateObject(category.containerName);
     out.containers[category.name] = &container;
-    // Child n - 1 is level n: numbers missing from the file keep an empty placeholder. A level
+    // Child n - 1 is level n: a level that cannot be played keeps an empty placeholder. A level
     // built alone is child 0 whatever its number.
-    int last = 0;
-    for (const auto& d : defs) last = std::max(last, d.number);
-    if (options.only) last = 1;
-    std::vector<const content::LevelDefinition*> byNumber(static_cast<size_t>(last), nullptr);
-    for (const auto& d : defs) {
-      if (options.only) {
-        byNumber[0] = &d;
-        break;
-      }
-      if (d.number < 1) {
-        out.errors.push_back(Prefix(category.name, d.number) + "number: levels are numbered from 1; skipped");
-        continue;
-      }
-      if (byNumber[static_cast<size_t>(d.number - 1)] != nullptr) {
-        out.errors.push_back(Prefix(category.name, d.number) + "number: given twice; the first is kept");
-        continue;
-      }
-      byNumber[static_cast<size_t>(d.number - 1)] = &d;
-    }
-    for (int index = 1; index <= last; ++index) {
-      const content::LevelDefinition* def = byNumber[static_cast<size_t>(index - 1)];
-      const int number = options.only && def != nullptr ? def->number : index;
+    const int count = static_cast<int>(checked->byNumber.size());
+    for (int index = 1; index <= count; ++index) {
+      const content::LevelDefinition* def = checked->byNumber[static_cast<size_t>(index - 1)].get();
+      const int number = options.only ? options.only->level.number : index;
       GameObject& root = scene.CreateObject(std::string(category.name) + " level " + std::to_string(number), &container);
       root.SetActive(false);
       BuiltLevel built;
@@ -637,12 +626,7 @@ LevelContent BuildLevelContent(engine::Scene& scene, GameManager& gm, engine::Ga
       built.number = number;
       built.root = &root;
       std::vector<std::string> problems;
-      if (def == nullptr) {
-        problems.push_back(Prefix(category.name, number) + "level: not in the level file");
-      } else {
-        problems = CheckLevelDefinition(category.name, *def);
-      }
-      if (problems.empty()) {
+      if (def != nullptr) {
         BuildLevel(scene, root, *def, built, options.levelCanvasSortOrder);
         auto* word = built.wordplay.Get() ? built.wordplay->GetComponent<CharObject>() : nullptr;
         if (word != nullptr)
@@ -654,17 +638,93 @@ LevelContent BuildLevelContent(engine::Scene& scene, GameManager& gm, engine::Ga
           for (GameObject* part : parts) scene.Destroy(part);
         }
       }
-      if (!problems.empty()) {
+      if (def == nullptr || !problems.empty()) {
         built.rejected = true;
         built.letters.clear();
         built.letterObjects.clear();
-        for (auto& p : problems) out.errors.push_back(p + "; the level is not loaded");
+        for (auto& p : problems) {
+          out.errors.push_back(p + "; the level is not loaded");
+          said.push_back(out.errors.back());
+        }
       }
       out.levels.push_back(std::move(built));
     }
   }
-  for (const auto& e : out.errors) engine::Log::Error(e);
+  for (const auto& e : said) engine::Log::Error(e);
   return out;
+}
+
+const content::LevelDefinition* CheckedLevels::Find(int number) const {
+  if (number < 1 || number > static_cast<int>(byNumber.size())) return nullptr;
+  return byNumber[static_cast<size_t>(number - 1)].get();
+}
+
+CheckedLevels CheckLevels(const playscreen::Category& category, const std::vector<content::LevelDefinition>& levels,
+                          int count) {
+  CheckedLevels out;
+  out.byNumber.resize(static_cast<size_t>(std::max(count, 0)));
+  std::vector<bool> given(out.byNumber.size(), false);
+  for (const content::LevelDefinition& d : levels) {
+    if (d.number < 1 || d.number > category.levels) {
+      out.errors.push_back(Prefix(category.name, d.number) + "number: " + category.name + " levels are numbered 1 to " +
+                           std::to_string(category.levels) + "; the level is not loaded");
+      continue;
+    }
+    if (d.number > count) continue;  // a test authoring only the first few levels
+    const size_t at = static_cast<size_t>(d.number - 1);
+    if (given[at]) {
+      out.errors.push_back(Prefix(category.name, d.number) + "number: given twice; the first is kept");
+      continue;
+    }
+    given[at] = true;
+    const std::vector<std::string> problems = CheckLevelDefinition(category.name, d);
+    for (const auto& p : problems) out.errors.push_back(p + "; the level is not loaded");
+    if (problems.empty()) out.byNumber[at] = std::make_shared<const content::LevelDefinition>(d);
+  }
+  for (size_t at = 0; at < given.size(); ++at)
+    if (!given[at]) out.errors.push_back(Prefix(category.name, static_cast<int>(at) + 1) + "level: not in the level file; the level is not loaded");
+  return out;
+}
+
+const LevelLibrary& LevelLibrary::Of(engine::Engine& engine) {
+  LevelLibrary& library = engine.SessionData<LevelLibrary>();
+  if (!library.read_) library.Read(engine);
+  return library;
+}
+
+const CheckedLevels& LevelLibrary::For(const playscreen::Category& category) const { return categories_[category.index]; }
+
+bool LevelLibrary::Playable(const playscreen::Category& category, int number) const {
+  return For(category).Find(number) != nullptr;
+}
+
+void LevelLibrary::Read(engine::Engine& engine) {
+  read_ = true;
+  categories_.clear();
+  for (const playscreen::Category* c : playscreen::kCategories) {
+    const playscreen::Category& category = *c;
+    std::vector<std::string> errors;
+    std::vector<content::LevelDefinition> defs;
+    const auto bytes = engine.Files().ReadAsset(category.levelFile);
+    if (!bytes) {
+      errors.push_back(std::string("level file ") + category.levelFile + " is missing; no " + category.name + " levels");
+    } else {
+      content::LevelFile file = content::ParseLevelFile(
+          std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), category.levelFile);
+      errors = std::move(file.errors);
+      if (!file.category.empty() && file.category != category.name)
+        errors.push_back(std::string(category.levelFile) + ": category: \"" + file.category + "\" in the " + category.name +
+                         " file; its levels are read as " + category.name + " levels");
+      defs = std::move(file.levels);
+    }
+    CheckedLevels checked = CheckLevels(category, defs, category.levels);
+    // A file that gave no level at all is said in one line, not one per missing level.
+    if (!defs.empty()) errors.insert(errors.end(), checked.errors.begin(), checked.errors.end());
+    if (defs.empty() && errors.empty()) errors.push_back(std::string(category.levelFile) + ": holds no level");
+    checked.errors = std::move(errors);
+    for (const auto& e : checked.errors) engine::Log::Error(e);
+    categories_.push_back(std::move(checked));
+  }
 }
 
 std::shared_ptr<LevelContent> RegisterWordplayTestScene(engine::Engine& engine, int sceneNumber,

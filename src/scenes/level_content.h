@@ -20,6 +20,8 @@
 class GameManager;
 namespace playscreen {
 struct Category;
+}namespace playscreen {
+struct Category;
 }
 
 namespace scenes {
@@ -34,6 +36,7 @@ struct PlayLayout {
   static constexpr float kWheelCentreX = 360, kWheelCentreY = 330;
   static constexpr float kWheelRadius = 150;     // letters sit on this circle
   static constexpr float kLetterRadius = 45;     // each letter's touch circle
+  static constexpr int kMaxWheelLetters = 10;    // more would overlap their touch circles on the wheel
   static constexpr float kMarkerRadius = 20;     // the pointer marker's touch circle
   static constexpr float kTouchAreaSize = 480;   // the square that takes presses on the wheel
   static constexpr float kSpelledWordY = 640;
@@ -107,6 +110,34 @@ engine::Vec2 ScreenOf(const engine::GameObject& worldObject);
 // Checks one level definition against what the word play needs; one line per problem, naming
 // the level and the field. Empty when the level is sound.
 std::vector<std::string> CheckLevelDefinition(const std::string& category, const content::LevelDefinition& level);
+
+// One category's levels by number, each checked: byNumber[n - 1] is level n, or null when it cannot
+// be played (missing, malformed, or failing a level rule). A number outside the category is
+// refused. One line per problem.
+struct CheckedLevels {
+  std::vector<std::shared_ptr<const content::LevelDefinition>> byNumber;
+  std::vector<std::string> errors;
+  const content::LevelDefinition* Find(int number) const;
+};
+// `count` levels are expected: the category's size, or (for levels a test authors) fewer.
+CheckedLevels CheckLevels(const playscreen::Category& category, const std::vector<content::LevelDefinition>& levels,
+                          int count);
+
+// The level files of a session, each read, parsed and checked once, when the levels are first
+// needed: every build of the play scene and every level list reuse them. Their problems are logged
+// once, when they are read.
+class LevelLibrary {
+ public:
+  static const LevelLibrary& Of(engine::Engine& engine);
+  const CheckedLevels& For(const playscreen::Category& category) const;
+  // Whether level n of the category can be played.
+  bool Playable(const playscreen::Category& category, int number) const;
+
+ private:
+  void Read(engine::Engine& engine);
+  bool read_ = false;
+  std::vector<CheckedLevels> categories_;
+};
 
 // A small play scene for tests and tools: camera, canvas, a GameManager (with a click sound and
 // a plus-diamond panel), the level content, and the chosen level switched on.
