@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <string>
+
+#include "platform/log.h"
 
 namespace playscreen {
 
@@ -18,6 +21,13 @@ bool DiamondBalance::Spend(engine::KeyValueStore& store, int cost) {
   if (balance < cost) return false;
   store.SetInt(kKey, balance - cost);
   return true;
+}
+
+void DiamondBalance::Repair(engine::KeyValueStore& store) {
+  const int balance = Read(store);
+  if (balance >= 0) return;
+  engine::Log::Warning(std::string("saved ") + kKey + " " + std::to_string(balance) + " is below 0; set to 0");
+  store.SetInt(kKey, 0);
 }
 
 }  // namespace playscreen

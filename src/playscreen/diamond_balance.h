@@ -13,6 +13,9 @@ struct DiamondBalance {
   static void Add(engine::KeyValueStore& store, int amount);
   // Takes the cost when the balance covers it and says so; a smaller balance is left as it is.
   static bool Spend(engine::KeyValueStore& store, int cost);
+  // A saved balance below 0 (a damaged or hand-edited store) is brought back to 0 and saved, with
+  // one line; the launch calls it before anything shows the balance.
+  static void Repair(engine::KeyValueStore& store);
 };
 
 }  // namespace playscreen

@@ -32,8 +32,10 @@ void LevelResume::Start() {
   }
   const int entry = store.GetInt(category->resumeKey);
   if (const std::string why = Misfit(*word, entry); !why.empty()) {
+    // Kept, it would be refused again at every start: it goes, with the one line.
     engine::Log::Warning("level resume: the saved answers (" + std::to_string(entry) + ") do not fit " + Name() +
-                         ": " + why + "; ignored");
+                         ": " + why + "; removed");
+    store.DeleteKey(category->resumeKey);
     return;
   }
   const int slots = SlotsOf(entry);

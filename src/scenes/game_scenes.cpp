@@ -11,6 +11,10 @@
 #include "platform/engine.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
+#include "platform/log.h"
+#include "platform/store.h"
+#include "playscreen/categories.h"
+#include "playscreen/diamond_balance.h"
 #include "playscreen/game_manager.h"
 #include "playscreen/levels_handler.h"
 #include "menu/advert_host.h"
@@ -27,9 +31,23 @@ void RegisterGameScenes(engine::Engine& engine) {
   daily::DailySelection::Clear();
   AdvertHost::instance = nullptr;
   CharObject::extrawordscntref = 0;
+  RepairSavedRanges(engine.Store());
   engine.RegisterScene(kSplashScene, "splash", BuildSplashScene);
   engine.RegisterScene(kMenuScene, "menu", BuildMenuScene);
   engine.RegisterScene(kPlayScene, "play", BuildPlayScene);
+}
+
+void RepairSavedRanges(engine::KeyValueStore& store) {
+  for (const playscreen::Category* c : playscreen::kCategories) {
+    if (!store.HasKey(c->progressKey)) continue;
+    const int done = store.GetInt(c->progressKey);
+    const int repaired = std::clamp(done, 0, c->levels);
+    if (repaired == done) continue;
+    engine::Log::Warning(std::string("saved ") + c->progressKey + " " + std::to_string(done) + " is outside 0.." +
+                         std::to_string(c->levels) + "; set to " + std::to_string(repaired));
+    store.SetInt(c->progressKey, repaired);
+  }
+  playscreen::DiamondBalance::Repair(store);
 }
 
 void UseStoredLook(engine::Scene& scene) {

@@ -14,6 +14,7 @@ class Engine;
 class Scene;
 class GameObject;
 class Behaviour;
+class KeyValueStore;
 }  // namespace engine
 class SoundManager;
 
@@ -22,6 +23,11 @@ namespace scenes {
 // Registers the splash (0), the main menu (1) and the play scene (2). Call once per launch: it also
 // starts the launch with fresh selection, return requests and rate-prompt state.
 void RegisterGameScenes(engine::Engine& engine);
+
+// Brings the saved values the game reads back into their ranges, with one line each, and saves
+// the repaired values: a category's progress outside 0..its size, a balance below 0. Each launch
+// does it first.
+void RepairSavedRanges(engine::KeyValueStore& store);
 
 // Builders of each scene (registered by RegisterGameScenes).
 void BuildSplashScene(engine::Scene& scene);
