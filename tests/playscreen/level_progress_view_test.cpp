@@ -58,11 +58,11 @@ TEST_F(LevelProgressViewTest, EachCategoryCountsItsDoneLevelsAndEachButtonShowsD
        {"45 of 45 done", "32 of 32 done", "41 of 42 done"},
        {45, 32, 41},
        {0, 0, 42}},
-      {"a negative entry opens nothing",
+      {"a negative entry is brought back to 0 at launch, so level 1 opens",
        {{"advancelvls", -3}},
        {"0 of 45 done", "0 of 32 done", "0 of 42 done"},
        {0, 0, 0},
-       {1, 1, 0}},
+       {1, 1, 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
