@@ -3,6 +3,8 @@
 // scripted actions, the level choice and the driver live in scenes/.
 #include <charconv>
 #include <cstdint>
+#include <cerrno>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -107,10 +109,17 @@ bool ParseWhole(std::string_view s, Whole lo, Whole hi, Whole& out) {
   out = n;
   return true;
 }
+// Decimal text only, read by strtod (the browser build's library has no from_chars for real
+// numbers): no leading space or plus sign, no hexadecimal, nothing after the number.
 bool ParseReal(std::string_view s, double lo, double hi, double& out) {
-  double n = 0;
-  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
-  if (ec != std::errc() || end != s.data() + s.size() || s.empty() || !std::isfinite(n) || n < lo || n > hi) return false;
+  if (s.empty() || s.front() == '+' || std::isspace(static_cast<unsigned char>(s.front())) != 0 ||
+      s.find_first_of("xXpP") != std::string_view::npos)
+    return false;
+  const std::string text(s);
+  char* end = nullptr;
+  errno = 0;
+  const double n = std::strtod(text.c_str(), &end);
+  if (errno == ERANGE || end != text.c_str() + text.size() || !std::isfinite(n) || n < lo || n > hi) return false;
   out = n;
   return true;
 }
