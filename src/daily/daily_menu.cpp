@@ -167,12 +167,14 @@ void DailyCalendar::Refresh() {
     object->SetActive(true);
     const bool playable = has && DailyStreak::Playable(date, today);
     if (auto* b = object->GetComponent<engine::Button>()) b->interactable = playable;
-    if (auto* image = object->GetComponent<engine::Image>()) {
-      const bool done = mark == CalendarMark::Done || mark == CalendarMark::DoneLate;
-      image->sprite = done ? donelook : date == today ? todaylook : playable ? openlook : closedlook;
-    }
+    const bool done = mark == CalendarMark::Done || mark == CalendarMark::DoneLate;
+    const Look& look = done ? donelook : date == today ? todaylook : playable ? openlook : closedlook;
+    if (auto* image = object->GetComponent<engine::Image>()) image->sprite = look.sprite;
     if (engine::GameObject* caption = object->Child(0))
-      if (auto* t = caption->GetComponent<engine::Text>()) t->text = std::to_string(day);
+      if (auto* t = caption->GetComponent<engine::Text>()) {
+        t->text = std::to_string(day);
+        t->color = look.caption;
+      }
     SetShown(cell.ring, date == today);
     SetShown(cell.tick, mark == CalendarMark::Done || mark == CalendarMark::DoneLate);
     SetShown(cell.cross, mark == CalendarMark::Missed);

@@ -6,7 +6,9 @@
 #include <memory>
 
 #include "platform/behaviour.h"
+#include "platform/assets.h"
 #include "platform/dates.h"
+#include "platform/math.h"
 #include "platform/object.h"
 #include "platform/ui.h"
 
@@ -58,7 +60,12 @@ class DailyCalendar : public engine::BehaviourOf<DailyCalendar> {
   engine::Ref<engine::Text> streaktxt;
   engine::Ref<engine::Button> previous, next;
   std::array<Cell, kCells> cells;
-  engine::SpritePtr donelook, todaylook, openlook, closedlook;
+  // A day's button face and the caption colour that reads on it.
+  struct Look {
+    engine::SpritePtr sprite;
+    engine::Color caption;
+  };
+  Look donelook, todaylook, openlook, closedlook;
   engine::Ref<LevelsHandler> levels;
 
   void OnCalendar();       // opens on today's month

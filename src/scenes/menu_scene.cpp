@@ -102,17 +102,18 @@ GameObject& MakeDailyCalendar(engine::Scene& s, GameObject& canvas, daily::Daily
                              "button_secondary", 36)
                       .GetComponent<engine::Button>();
   const char* weekdays[] = {"M", "T", "W", "T", "F", "S", "S"};
-  constexpr float kPitch = 86, kLeft = 360 - 3 * kPitch, kTop = 840;
+  // Six rows when a month spans six weeks, clear of the streak's line under them.
+  constexpr float kPitch = 86, kRowPitch = 80, kLeft = 360 - 3 * kPitch, kTop = 846;
   for (int c = 0; c < 7; ++c)
     MakeLabel(s, card, std::string("Weekday") + std::to_string(c + 1), {kLeft + kPitch * static_cast<float>(c), 920},
               {70, 36}, weekdays[c], 26, p.note, true);
   for (int i = 0; i < daily::DailyCalendar::kCells; ++i) {
-    const Vec2 centre(kLeft + kPitch * static_cast<float>(i % 7), kTop - kPitch * static_cast<float>(i / 7));
-    GameObject& day = MakeButton(s, card, "Day" + std::to_string(i + 1), centre, {78, 78}, "", nullptr, "",
+    const Vec2 centre(kLeft + kPitch * static_cast<float>(i % 7), kTop - kRowPitch * static_cast<float>(i / 7));
+    GameObject& day = MakeButton(s, card, "Day" + std::to_string(i + 1), centre, {78, 74}, "", nullptr, "",
                                  "button_secondary", 30);
     auto& cell = calendar.cells[static_cast<size_t>(i)];
     cell.button = &day;
-    cell.ring = &MakeImage(s, day, "Today", centre, {90, 90}, theme.Sprite("ring"));
+    cell.ring = &MakeImage(s, day, "Today", centre, {90, 86}, theme.Sprite("ring"));
     cell.tick = &MakeImage(s, day, "Done", centre + Vec2(22, 22), {26, 26}, theme.Sprite("icon_tick"), p.text);
     cell.cross = &MakeImage(s, day, "Missed", centre + Vec2(22, 22), {22, 22}, theme.Sprite("icon_cross"), p.error);
     const engine::Ref<daily::DailyCalendar> target(&calendar);
@@ -121,15 +122,15 @@ GameObject& MakeDailyCalendar(engine::Scene& s, GameObject& canvas, daily::Daily
     });
   }
   calendar.streaktxt =
-      MakeLabel(s, card, "Streak", {360, 352}, {560, 44}, "", 30, p.panelText, true).GetComponent<engine::Text>();
+      MakeLabel(s, card, "Streak", {360, 344}, {560, 44}, "", 30, p.panelText, true).GetComponent<engine::Text>();
   calendar.streaktxt->fontSize = theme.TextSize(30, 1.1f);
   MakeLabel(s, card, "Note", {360, 305}, {600, 34}, "Any of the last 30 days can be played", 22, p.note);
   MakeButton(s, card, "DailyCalendarBackButton", {360, 242}, {260, 76}, "Close", &calendar, "OnCalendarBack",
              "button_secondary", 34);
-  calendar.donelook = theme.Sprite("button_done");
-  calendar.todaylook = theme.Sprite("button", playscreen::kDaily.name);
-  calendar.openlook = theme.Sprite("button_secondary");
-  calendar.closedlook = theme.Sprite("button_locked");
+  calendar.donelook = {theme.Sprite("button_done"), CaptionOn("button_done")};
+  calendar.todaylook = {theme.Sprite("button", playscreen::kDaily.name), p.text};
+  calendar.openlook = {theme.Sprite("button_secondary"), CaptionOn("button_secondary")};
+  calendar.closedlook = {theme.Sprite("button_locked"), CaptionOn("button_locked")};
   calendar.panel = &panel;
   return panel;
 }
