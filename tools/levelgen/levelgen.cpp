@@ -555,14 +555,14 @@ struct DailyMaker {
 
   // No word the wheel spells is refused without a policy reason, or never credited.
   bool Clean(const std::string& set) {
-    if (!reference) return true;
     auto it = clean.find(set);
     if (it != clean.end()) return it->second;
     LevelDefinition level;
     for (char c : set) level.letters.push_back(std::string(1, c));
-    bool ok = true;
-    for (const auto& refused : content::RefusedSpellable(level, *reference))
-      if (refused.reason.empty() || refused.reason.rfind("never credited", 0) == 0) ok = false;
+    bool ok = content::NeverCreditedSpellable(level.letters, generator.lists).empty();
+    if (reference)
+      for (const auto& refused : content::RefusedSpellable(level, *reference))
+        if (refused.reason.empty() || refused.reason.rfind("never credited", 0) == 0) ok = false;
     return clean[set] = ok;
   }
 

@@ -171,6 +171,7 @@ const std::map<std::string, std::string>& AnswerKindNames() {
       {"technical", "technical"},
       {"rare", "rare"},
       {"odd", "odd as an answer"},
+      {"violence", "a weapon or death word"},
       {"not-beginner", "too abstract for beginner"},
   };
   return names;

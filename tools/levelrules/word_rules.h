@@ -55,7 +55,7 @@ std::pair<int, int> AnswerRangeForWheel(int wheelSize);
 
 // Answers never asked by the levels although the dictionary credits them, with the kind that
 // keeps each out ("drink", "insult", "crude", "one-country", "proper-noun", "abbreviation",
-// "technical", "rare", "odd"; "not-beginner" keeps a word out of beginner levels only). Kept
+// "technical", "rare", "odd", "violence"; "not-beginner" keeps a word out of beginner levels only). Kept
 // beside the level generator: "word kind" a line.
 std::optional<std::map<std::string, std::string>> LoadAnswerKinds(const std::string& path,
                                                                    std::vector<std::string>& errors);
