@@ -5,7 +5,7 @@
 //   levelgen [--lists content/dictionary] [--kinds tools/levelgen/answer-kinds.txt] [--out content/levels]
 //            [--seed N] [--show] [--census]
 //   levelgen --daily [--from 2026-12-01] [--to 2029-12-31] --review tools/levelgen/daily-review.txt
-//            --scowl /usr/share/dict/scowl [--unreviewed] [--list-new] [--show] ...
+//            --scowl /usr/share/dict/scowl [--extend] [--unreviewed] [--list-new] [--show] ...
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -835,6 +835,7 @@ struct DailyOptions {
   std::string from = "2026-12-01", to = "2029-12-31";
   std::string reviewPath, scowlFolder;
   bool unreviewed = false, listNew = false, show = false;
+  bool extend = false;  // keep the days of the committed daily.json and add days after its last
 };
 
 std::optional<content::LevelFile> ReadLevelFile(const std::string& path) {
@@ -890,14 +891,34 @@ int RunDaily(content::WordLists lists, std::uint64_t seed, const std::string& fo
       return 1;
     }
   }
-  const auto first = content::DayNumber(options.from), last = content::DayNumber(options.to);
-  if (!first || !last || *last < *first) {
-    std::cerr << "levelgen: --from and --to must be dates YYYY-MM-DD, in order\n";
-    return 2;
-  }
   Generator generator{lists, Random(seed), {}, {}, {}};
   DailyMaker maker{generator, pool, reference ? &*reference : nullptr, {}, {}, {}, {}, {}};
-  const auto levels = maker.Make(*first, *last);
+  // --extend: the committed days stay as they are, and their answers and wheels rest as if just
+  // made; the new days start the day after the last.
+  std::vector<LevelDefinition> kept;
+  auto first = content::DayNumber(options.from);
+  const auto last = content::DayNumber(options.to);
+  if (options.extend) {
+    auto committed = ReadLevelFile(folder + "/daily.json");
+    if (!committed || !committed->errors.empty() || committed->levels.empty()) {
+      std::cerr << "levelgen: --extend needs a sound " << folder << "/daily.json\n";
+      return 1;
+    }
+    kept = committed->levels;
+    for (const auto& level : kept) {
+      const int day = content::DayNumber(level.date).value_or(0);
+      for (const auto& a : level.answers) maker.answerDays[a.word].insert(day);
+      maker.wheelDays[content::LetterSet(level)].insert(day);
+    }
+    first = content::DayNumber(kept.back().date).value_or(0) + 1;
+  }
+  if (!first || !last || *last < *first) {
+    std::cerr << "levelgen: --from and --to must be dates YYYY-MM-DD, in order (with --extend, --to after the file's last day)\n";
+    return 2;
+  }
+  auto levels = maker.Make(*first, *last);
+  for (auto& level : levels) level.number += static_cast<int>(kept.size());
+  if (!levels.empty()) levels.insert(levels.begin(), kept.begin(), kept.end());
   if (options.show)
     for (const auto& l : levels) {
       std::cout << l.date << " " << content::WeekShape()[content::Weekday(*content::DayNumber(l.date))].name << "  ";
@@ -918,7 +939,7 @@ int RunDaily(content::WordLists lists, std::uint64_t seed, const std::string& fo
   for (const auto& f : failures) std::cerr << f << "\n";
   std::cout << "levelgen: seed " << seed << ", " << levels.size() << " days from " << options.from << ", " << fresh.size()
             << " answers new to the game, " << failures.size() << " rule failures\n";
-  return levels.size() == static_cast<std::size_t>(*last - *first + 1) && failures.empty() ? 0 : 1;
+  return levels.size() == kept.size() + static_cast<std::size_t>(*last - *first + 1) && failures.empty() ? 0 : 1;
 }
 
 }  // namespace
@@ -938,6 +959,7 @@ int main(int argc, char** argv) {
     else if (arg == "--scowl" && i + 1 < argc) dailyOptions.scowlFolder = argv[++i];
     else if (arg == "--unreviewed") dailyOptions.unreviewed = true;
     else if (arg == "--list-new") dailyOptions.listNew = true;
+    else if (arg == "--extend") dailyOptions.extend = true;
     else if (arg == "--lists" && i + 1 < argc) listsFolder = argv[++i];
     else if (arg == "--out" && i + 1 < argc) outFolder = argv[++i];
     else if (arg == "--kinds" && i + 1 < argc) kindsPath = argv[++i];
@@ -958,7 +980,7 @@ int main(int argc, char** argv) {
       std::cerr << "usage: levelgen [--lists DIR] [--kinds FILE] [--out DIR] [--seed N] [--show] [--census]"
                    " [--redo CATEGORY:N,N...]\n"
                    "       levelgen --daily [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--review FILE] [--scowl DIR]"
-                   " [--unreviewed] [--list-new] [--lists DIR] [--kinds FILE] [--out DIR] [--seed N] [--show]\n";
+                   " [--extend] [--unreviewed] [--list-new] [--lists DIR] [--kinds FILE] [--out DIR] [--seed N] [--show]\n";
       return 2;
     }
   }
