@@ -47,11 +47,13 @@ fuzz: deps
 	@QUILLORY_EXTRA_PACKAGES="clang libclang-rt-dev" scripts/install-deps.sh
 	@scripts/fuzz.sh
 
-# Every level rule on the shipped levels, then their figures: answers by length, two-letter and
-# repeated answers, shapes per category, and the refused words each wheel can spell.
+# Every level rule on the shipped levels and the day's puzzles, then their figures: answers by
+# length, two-letter and repeated answers, shapes per category, the refused words each wheel can
+# spell, and the day's dates, new answers and week.
 levelcheck: build-dev
 	@build/dev/tools/levelcheck/levelcheck --db build/dev/assets/ab.db --lists content/dictionary \
-	  --kinds tools/levelgen/answer-kinds.txt --scowl /usr/share/dict/scowl --report content/levels/*.json
+	  --kinds tools/levelgen/answer-kinds.txt --review tools/levelgen/daily-review.txt \
+	  --scowl /usr/share/dict/scowl --report content/levels/*.json
 
 # The game in a browser: build/web/site is the whole site (page, .js, .wasm, data, manifest,
 # service worker, icons). The libraries are built once into build/web-libs; later runs rebuild

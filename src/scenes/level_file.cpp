@@ -34,6 +34,18 @@ int IntegerMember(const json& object, const char* key, const std::string& field)
   return static_cast<int>(n);
 }
 
+// A real calendar date written YYYY-MM-DD.
+bool IsCalendarDate(const std::string& s) {
+  if (s.size() != 10 || s[4] != '-' || s[7] != '-') return false;
+  for (std::size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u})
+    if (s[i] < '0' || s[i] > '9') return false;
+  const int year = std::stoi(s.substr(0, 4)), month = std::stoi(s.substr(5, 2)), day = std::stoi(s.substr(8, 2));
+  if (month < 1 || month > 12 || day < 1) return false;
+  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
 bool IsUpperAsciiWord(const std::string& s) {
   if (s.empty()) return false;
   for (char c : s)
@@ -46,6 +58,11 @@ LevelDefinition ParseLevel(const json& node) {
   LevelDefinition level;
   level.number = IntegerMember(node, "number", "number");
   if (level.number < 1) Fail("number", "must be 1 or more");
+  if (auto date = node.find("date"); date != node.end()) {
+    if (!date->is_string()) Fail("date", "not a string");
+    level.date = date->get<std::string>();
+    if (!IsCalendarDate(level.date)) Fail("date", "\"" + level.date + "\" is not a date YYYY-MM-DD");
+  }
 
   const json& letters = Member(node, "letters", "letters");
   if (!letters.is_array() || letters.empty()) Fail("letters", "not a non-empty array");

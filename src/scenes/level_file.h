@@ -31,6 +31,7 @@ struct LevelAnswer {
 
 struct LevelDefinition {
   int number = 0;
+  std::string date;                  // "YYYY-MM-DD" for a day's puzzle, empty for a category level
   std::vector<std::string> letters;  // wheel letters in wheel order, one upper-case letter each
   int cols = 0;
   int rows = 0;

@@ -66,6 +66,10 @@ TEST(LevelFile, AMalformedLevelIsReportedWithFileLevelAndFieldAndTheRestLoad) {
        R"({"word": "OD", "slot": 2, "cells": [[0,3],[1,3]]})", "level 7: answers[3].cells[2]: box (0,3) holds 'O' in another answer"},
       {"answers missing", R"("answers": [)", R"("answerz": [)", "level 7: answers: missing"},
       {"number missing", R"("number": 7,)", "", "level at index 0: number: missing"},
+      {"a day that is not in its month", R"("number": 7,)", R"("number": 7, "date": "2027-02-29",)",
+       "level 7: date: \"2027-02-29\" is not a date YYYY-MM-DD"},
+      {"a date not written YYYY-MM-DD", R"("number": 7,)", R"("number": 7, "date": "2027-2-01",)", "level 7: date: \"2027-2-01\" is not a date"},
+      {"a date that is a number", R"("number": 7,)", R"("number": 7, "date": 20270201,)", "level 7: date: not a string"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -77,6 +81,15 @@ TEST(LevelFile, AMalformedLevelIsReportedWithFileLevelAndFieldAndTheRestLoad) {
     ASSERT_EQ(file.levels.size(), 1u);
     EXPECT_EQ(file.levels[0].number, 8);
   }
+}
+
+TEST(LevelFile, ADaysPuzzleCarriesItsDateAndACategoryLevelNone) {
+  const std::string dated = Replace(kGoodLevel, R"("number": 7,)", R"("number": 7, "date": "2028-02-29",)");
+  auto file = content::ParseLevelFile(R"({"category": "daily", "levels": [)" + dated + "]}", "daily.json");
+  ASSERT_TRUE(file.errors.empty()) << file.errors.front();
+  ASSERT_EQ(file.levels.size(), 1u);
+  EXPECT_EQ(file.levels[0].date, "2028-02-29");
+  EXPECT_EQ(content::ParseLevelFile(FileWith(kGoodLevel), "beginner.json").levels.at(0).date, "");
 }
 
 TEST(LevelFile, BadJsonIsOneClearErrorAndNoLevels) {

@@ -15,6 +15,13 @@ message("${output}")
 if(result EQUAL 0)
   message(FATAL_ERROR "levelcheck accepted the broken fixtures")
 endif()
+# The day's file, read with the calls on its new answers.
+execute_process(COMMAND ${emulator} ${LEVELCHECK} ${args} --review ${FIXTURES}/lists/daily-review.txt ${FIXTURES}/daily-broken.json
+  RESULT_VARIABLE result OUTPUT_VARIABLE daily_output ERROR_VARIABLE daily_output)
+message("${daily_output}")
+if(result EQUAL 0 OR NOT daily_output MATCHES "daily-broken.json: level 3 \\(2026-12-07\\): wheel rest: ")
+  message(FATAL_ERROR "levelcheck did not reject the broken day's file for its wheel rest")
+endif()
 set(expected
   "whole-wheel.json: level 2: whole wheel: "
   "shape-run.json: level 6: shape run: "

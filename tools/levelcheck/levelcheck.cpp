@@ -1,7 +1,7 @@
 // Checks the shipped level files against every level rule and the built dictionary.
 //
 //   levelcheck --db ab.db --lists content/dictionary --kinds tools/levelgen/answer-kinds.txt
-//              [--scowl /usr/share/dict/scowl] [--accepted-size 60] [--scowl-size 95] [--report] [--any-size]
+//              [--review tools/levelgen/daily-review.txt] [--scowl /usr/share/dict/scowl] [--accepted-size 60] [--scowl-size 95] [--report] [--any-size]
 //              LEVELS.json...
 //
 // Prints one line per failure, naming the file, the level and the rule; exits 1 on any failure.
@@ -9,9 +9,13 @@
 // policy reason (SCOWL's lists up to --scowl-size are read). --report prints the figures of the levels (answers by length, two-letter and
 // repeated answers, shapes, the refused words each wheel can spell, the word cards of the answers
 // and of the bonus words the wheels can spell). --any-size skips the
-// category-size check (for fixtures holding a few levels).
+// category-size check (for fixtures holding a few levels). --review reads the calls on the day's
+// new answers (daily.json is checked against the other files' answers and those calls).
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -22,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "daily_rules.h"
 #include "level_rules.h"
 #include "scenes/level_file.h"
 #include "word_rules.h"
@@ -109,11 +114,14 @@ std::string Shape(const content::LevelDefinition& level) {
   return std::to_string(level.letters.size()) + "x" + std::to_string(level.answers.size());
 }
 
-// The figures of the levels, for the notes and the README.
+// The figures of the levels, for the notes and the README. The game-wide figures (repeated
+// answers, the refused words each wheel spells) are those of the category levels: the day's
+// puzzles repeat answers by design and have their own figures (DailyReport).
 void Report(const std::vector<std::pair<std::string, content::LevelFile>>& files, const content::SpellingReference* reference) {
   std::map<std::string, int> uses;
   int twoLetter = 0;
   for (const auto& [name, file] : files) {
+    const bool daily = file.category == "daily";
     std::map<int, int> byLength;
     std::map<std::string, int> shapes;
     int answers = 0;
@@ -121,7 +129,7 @@ void Report(const std::vector<std::pair<std::string, content::LevelFile>>& files
       ++shapes[Shape(level)];
       for (const auto& a : level.answers) {
         ++byLength[static_cast<int>(a.word.size())];
-        ++uses[a.word];
+        if (!daily) ++uses[a.word];
         ++answers;
         if (a.word.size() == 2) ++twoLetter;
       }
@@ -144,7 +152,8 @@ void Report(const std::vector<std::pair<std::string, content::LevelFile>>& files
             << repeatedList << "\n";
   if (!reference) return;
   int total = 0;
-  for (const auto& [name, file] : files)
+  for (const auto& [name, file] : files) {
+    if (file.category == "daily") continue;
     for (const auto& level : file.levels) {
       auto refused = content::RefusedSpellable(level, *reference);
       total += static_cast<int>(refused.size());
@@ -154,13 +163,56 @@ void Report(const std::vector<std::pair<std::string, content::LevelFile>>& files
       for (const auto& r : refused) std::cout << " " << r.word << " [" << (r.reason.empty() ? "NO REASON" : r.reason) << "]";
       std::cout << "\n";
     }
+  }
   std::cout << "report: refused words the wheels can spell: " << total << "\n";
+}
+
+// The figures of the day's puzzles: dates, answers (new to the game, and the new words the
+// reading kept out), the shape of each weekday, the file's size.
+void DailyReport(const std::string& name, const content::LevelFile& file, std::size_t bytes,
+                 const std::set<std::string>& shipped, const content::DailyReview* review) {
+  if (file.levels.empty()) return;
+  std::set<std::string> answers, fresh;
+  struct Tally {
+    int days = 0, answers = 0, minAnswers = 99, maxAnswers = 0, score = 0;
+    std::map<int, int> wheels;
+  };
+  std::array<Tally, 7> week{};
+  for (const auto& level : file.levels) {
+    for (const auto& a : level.answers) {
+      answers.insert(a.word);
+      if (!shipped.count(a.word)) fresh.insert(a.word);
+    }
+    const auto day = content::DayNumber(level.date);
+    if (!day) continue;
+    Tally& t = week[static_cast<std::size_t>(content::Weekday(*day))];
+    const int count = static_cast<int>(level.answers.size());
+    ++t.days, t.answers += count, ++t.wheels[static_cast<int>(level.letters.size())];
+    t.minAnswers = std::min(t.minAnswers, count), t.maxAnswers = std::max(t.maxAnswers, count);
+  }
+  std::cout << "report: " << name << ": " << file.levels.size() << " days, " << file.levels.front().date << " to "
+            << file.levels.back().date << "; " << bytes << " bytes\n";
+  std::cout << "report: " << name << ": " << answers.size() << " different answers, " << fresh.size()
+            << " of them new to the game (no answer of the category levels)";
+  if (review)
+    std::cout << "; the reading of the new words: " << review->kept.size() << " kept, " << review->keptOut.size() << " kept out";
+  std::cout << "\n";
+  for (int d = 0; d < 7; ++d) {
+    const Tally& t = week[static_cast<std::size_t>(d)];
+    if (!t.days) continue;
+    std::cout << "report: " << name << ": " << content::WeekShape()[static_cast<std::size_t>(d)].name << ": " << t.days
+              << " days, wheels";
+    for (const auto& [wheel, n] : t.wheels) std::cout << " " << wheel << ":" << n;
+    char mean[16];
+    std::snprintf(mean, sizeof mean, "%.2f", static_cast<double>(t.answers) / t.days);
+    std::cout << ", answers " << t.minAnswers << " to " << t.maxAnswers << " (mean " << mean << ")\n";
+  }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string dbPath, listsFolder, kindsPath, scowlFolder;
+  std::string dbPath, listsFolder, kindsPath, scowlFolder, reviewPath;
   int acceptedSize = 60, scowlSize = 95;
   std::vector<std::string> spellings{"english", "american", "british", "variant_1", "british_variant_1"};
   bool checkSizes = true, report = false;
@@ -171,6 +223,7 @@ int main(int argc, char** argv) {
     else if (arg == "--lists" && i + 1 < argc) listsFolder = argv[++i];
     else if (arg == "--kinds" && i + 1 < argc) kindsPath = argv[++i];
     else if (arg == "--scowl" && i + 1 < argc) scowlFolder = argv[++i];
+    else if (arg == "--review" && i + 1 < argc) reviewPath = argv[++i];
     else if (arg == "--accepted-size" && i + 1 < argc) acceptedSize = std::atoi(argv[++i]);
     else if (arg == "--scowl-size" && i + 1 < argc) scowlSize = std::atoi(argv[++i]);
     else if (arg == "--spellings" && i + 1 < argc) {
@@ -182,7 +235,7 @@ int main(int argc, char** argv) {
     else levelPaths.push_back(arg);
   }
   if (dbPath.empty() || listsFolder.empty() || kindsPath.empty() || levelPaths.empty()) {
-    std::cerr << "usage: levelcheck --db ab.db --lists content/dictionary --kinds answer-kinds.txt [--scowl DIR]"
+    std::cerr << "usage: levelcheck --db ab.db --lists content/dictionary --kinds answer-kinds.txt [--review daily-review.txt] [--scowl DIR]"
                  " [--accepted-size N] [--scowl-size N] [--spellings a,b] [--report] [--any-size] LEVELS.json...\n";
     return 2;
   }
@@ -192,7 +245,17 @@ int main(int argc, char** argv) {
     for (const auto& e : errors) std::cout << e << "\n";
     return 1;
   }
+  std::optional<content::DailyReview> review;
+  if (!reviewPath.empty()) {
+    review = content::LoadDailyReview(reviewPath, errors);
+    if (!review || !errors.empty()) {
+      for (const auto& e : errors) std::cout << e << "\n";
+      return 1;
+    }
+    content::ApplyDailyReview(*review, *lists);
+  }
   std::vector<std::pair<std::string, content::LevelFile>> files;
+  std::map<std::string, std::size_t> bytes;
   for (const auto& path : levelPaths) {
     const std::string name = std::filesystem::path(path).filename().string();
     std::ifstream in(path, std::ios::binary);
@@ -202,6 +265,7 @@ int main(int argc, char** argv) {
     }
     std::stringstream text;
     text << in.rdbuf();
+    bytes[name] = text.str().size();
     files.emplace_back(name, content::ParseLevelFile(text.str(), name));
   }
   std::optional<content::SpellingReference> reference;
@@ -217,7 +281,18 @@ int main(int argc, char** argv) {
   auto failures = content::CheckGame(files, *lists, checkSizes, reference ? &*reference : nullptr);
   if (report) {
     Report(files, reference ? &*reference : nullptr);
-    CardReport(dbPath, listsFolder, *lists, files);
+    // The cards of the category levels' words; the day's puzzles have figures of their own.
+    std::vector<std::pair<std::string, content::LevelFile>> categoryFiles;
+    for (const auto& named : files)
+      if (named.second.category != "daily") categoryFiles.push_back(named);
+    CardReport(dbPath, listsFolder, *lists, categoryFiles);
+    std::set<std::string> shipped;
+    for (const auto& [name, file] : files)
+      if (file.category != "daily")
+        for (const auto& level : file.levels)
+          for (const auto& a : level.answers) shipped.insert(a.word);
+    for (const auto& [name, file] : files)
+      if (file.category == "daily") DailyReport(name, file, bytes[name], shipped, review ? &*review : nullptr);
   }
   for (auto& f : MissingFromDatabase(dbPath, files)) failures.push_back(std::move(f));
 

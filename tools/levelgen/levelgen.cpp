@@ -1,8 +1,11 @@
-// Generates the three level files from the word lists. Seeded and deterministic: the same lists
-// and seed give the same files. Run by hand; the output is committed and the build only checks it.
+// Generates the three level files from the word lists, and with --daily the day's puzzles
+// (daily.json) beside them. Seeded and deterministic: the same lists and seed give the same files.
+// Run by hand; the output is committed and the build only checks it.
 //
 //   levelgen [--lists content/dictionary] [--kinds tools/levelgen/answer-kinds.txt] [--out content/levels]
 //            [--seed N] [--show] [--census]
+//   levelgen --daily [--from 2026-12-01] [--to 2029-12-31] --review tools/levelgen/daily-review.txt
+//            --scowl /usr/share/dict/scowl [--extend] [--unreviewed] [--list-new] [--show] ...
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -15,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "daily_rules.h"
 #include "level_rules.h"
 #include "scenes/level_file.h"
 #include "word_rules.h"
@@ -182,6 +186,8 @@ std::vector<Shape> PlanFor(Category category) {
       add(4, {5, 5, 5, 5, 6, 6, 6});
       add(5, {5, 5, 5, 6, 6, 6, 6, 6, 7, 7, 7, 7, 7, 8, 8, 8, 8, 8, 9, 9, 8, 9, 9, 9, 9});
       break;
+    case Category::Daily:  // planned day by day from the week's shape (DailyMaker)
+      break;
     case Category::Advanced:
       add(5, {6, 6, 6, 6, 6, 7, 7, 7, 7, 7, 6, 7, 7, 7, 7, 7, 8, 8, 8, 8, 8,
               7, 8, 8, 8, 8, 8, 9, 9, 9, 9, 9, 8, 9, 9, 9, 9, 9, 10, 10, 10, 10});
@@ -312,12 +318,17 @@ struct Generator {
   }
 
   std::optional<LevelDefinition> MakeLevel(const std::string& letters, Category category, int target) {
+    return MakeLevelFrom(Pool(letters, category), letters, category, target);
+  }
+
+  // The same from answer candidates already chosen.
+  std::optional<LevelDefinition> MakeLevelFrom(const std::vector<std::string>& pool, const std::string& letters,
+                                               Category category, int target, int attempts = 30) {
     const auto& rules = content::RulesFor(category);
-    auto pool = Pool(letters, category);
     if (static_cast<int>(pool.size()) < target) return std::nullopt;
     std::optional<LevelDefinition> best;
     int bestArea = 1 << 20;
-    for (int attempt = 0; attempt < 30; ++attempt) {
+    for (int attempt = 0; attempt < attempts; ++attempt) {
       Board board = Build(pool, target, letters.size(), rules.maxTwoLetterAnswers);
       if (static_cast<int>(board.Placed().size()) != target) continue;
       LevelDefinition level = board.ToLevel();
@@ -507,6 +518,207 @@ struct Redo {
   }
 };
 
+// The day's puzzles, one per date: each weekday's shape, answers drawn from the shipped answers
+// and the new words the reading kept, rested 30 days; wheels rested a year and never able to
+// spell a word the game refuses without a reason, or one it never credits.
+struct DailyMaker {
+  // Random crosswords tried per wheel: a day's wheels are scarcer than a category's.
+  static constexpr int kDailyAttempts = 80;
+  // Levels made for a day before the cheapest is chosen.
+  static constexpr int kDailyOptions = 1;
+  // Days taken apart and made again at most, for the days the first pass cannot make.
+  static constexpr int kRepairRounds = 400;
+  Generator& generator;
+  const std::set<std::string>& pool;             // upper-case words a day may ask
+  const content::SpellingReference* reference;   // SCOWL's words the dictionary refuses, or null
+  std::map<std::string, std::set<int>> answerDays, wheelDays;  // the days each answer and wheel is used
+  std::map<std::string, std::vector<std::string>> candidates;  // letter set -> pool words it spells, rarest last
+  std::map<std::string, bool> clean;
+  std::map<std::string, int> demand;
+
+  // Letter sets of the pool's words of that length, each a possible whole-wheel answer.
+  std::vector<std::string> Sources(int wheel, int commonSize) const {
+    std::vector<std::string> out;
+    std::set<std::string> seen;
+    for (const auto& word : pool) {
+      if (static_cast<int>(word.size()) != wheel || CommonSize(word) > commonSize) continue;
+      const std::string set = Sorted(word);
+      if (seen.insert(set).second) out.push_back(set);
+    }
+    return out;
+  }
+
+  int CommonSize(const std::string& upper) const {
+    auto it = generator.lists.commonSize.find(content::Lower(upper));
+    return it == generator.lists.commonSize.end() ? 1000 : it->second;
+  }
+
+  // No word the wheel spells is refused without a policy reason, or never credited.
+  bool Clean(const std::string& set) {
+    auto it = clean.find(set);
+    if (it != clean.end()) return it->second;
+    LevelDefinition level;
+    for (char c : set) level.letters.push_back(std::string(1, c));
+    bool ok = content::NeverCreditedSpellable(level.letters, generator.lists).empty();
+    if (reference)
+      for (const auto& refused : content::RefusedSpellable(level, *reference))
+        if (refused.reason.empty() || refused.reason.rfind("never credited", 0) == 0) ok = false;
+    return clean[set] = ok;
+  }
+
+  const std::vector<std::string>& Candidates(const std::string& set) {
+    auto it = candidates.find(set);
+    if (it != candidates.end()) return it->second;
+    std::vector<std::string> words;
+    for (const auto& word : pool)
+      if (word.size() >= 3 && word.size() <= set.size() && Spellable(word, set)) words.push_back(word);
+    return candidates[set] = words;
+  }
+
+  // True when one of `days` lies less than `rest` days from `day`, before or after it.
+  static bool Resting(const std::map<std::string, std::set<int>>& used, const std::string& key, int day, int rest) {
+    auto it = used.find(key);
+    if (it == used.end()) return false;
+    auto next = it->second.lower_bound(day - rest + 1);
+    return next != it->second.end() && *next < day + rest;
+  }
+
+  // The answer counts to try for a weekday, the planned one first.
+  static std::vector<int> Targets(int weekday) {
+    switch (weekday) {
+      case 0: return {4, 3};
+      case 1: return {5, 6};
+      case 2: return {6, 5, 7};
+      case 3: return {7, 6};
+      case 4: return {7, 8, 6};
+      case 5: return {8, 9, 7};
+      default: return {9, 10, 8};
+    }
+  }
+
+  // How many wheels of the weekday's size can spell the word: a word many wheels need is
+  // dear to rest, one few wheels spell is cheap.
+  int Demand(const std::string& word) {
+    if (demand.empty())
+      for (int wheel : {4, 5})
+        for (const auto& set : Sources(wheel, 1000))
+          for (const auto& w : Candidates(set)) ++demand[w];
+    return demand[word];
+  }
+
+  // Of the first few levels of the planned size that the free wheels make, the one whose
+  // answers the other days need least.
+  std::optional<LevelDefinition> MakeDay(int day) {
+    const int weekday = content::Weekday(day);
+    const auto& shape = content::WeekShape()[weekday];
+    // The poorest wheels that still make the day first (random among equals): the richest are
+    // kept for the weekend's many answers.
+    auto sources = Sources(shape.wheel, shape.commonSize);
+    generator.random.Shuffle(sources);
+    std::stable_sort(sources.begin(), sources.end(), [&](const std::string& a, const std::string& b) {
+      return Candidates(a).size() < Candidates(b).size();
+    });
+    for (int target : Targets(weekday)) {
+      std::optional<LevelDefinition> best;
+      int bestCost = 0, found = 0;
+      for (const auto& set : sources) {
+        if (found >= kDailyOptions) break;
+        if (Resting(wheelDays, set, day, content::kWheelRestDays)) continue;
+        std::vector<std::string> words;
+        for (const auto& w : Candidates(set))
+          if (CommonSize(w) <= shape.commonSize && !Resting(answerDays, w, day, content::kAnswerRestDays)) words.push_back(w);
+        if (static_cast<int>(words.size()) < target || !Clean(set)) continue;
+        auto level = generator.MakeLevelFrom(words, set, Category::Daily, target, kDailyAttempts);
+        if (!level) continue;
+        ++found;
+        int cost = 0;
+        for (const auto& a : level->answers) cost += Demand(a.word);
+        if (!best || cost < bestCost) best = std::move(level), bestCost = cost;
+      }
+      if (!best) continue;
+      best->date = content::DateText(day);
+      for (const auto& a : best->answers) answerDays[a.word].insert(day);
+      wheelDays[content::LetterSet(*best)].insert(day);
+      return best;
+    }
+    return std::nullopt;
+  }
+
+  // The days whose answers keep the day from its likeliest wheel: of the free wheels with words
+  // enough once those days are taken apart, the one that needs fewest days taken apart (random
+  // among equals).
+  std::set<int> Blockers(int day) {
+    const auto& shape = content::WeekShape()[content::Weekday(day)];
+    auto sources = Sources(shape.wheel, shape.commonSize);
+    generator.random.Shuffle(sources);
+    const int target = Targets(content::Weekday(day)).back() + 1;  // a little room for the crossword
+    std::optional<std::set<int>> best;
+    for (const auto& set : sources) {
+      if (Resting(wheelDays, set, day, content::kWheelRestDays) || !Clean(set)) continue;
+      int words = 0;
+      std::set<int> blockers;
+      for (const auto& w : Candidates(set)) {
+        if (CommonSize(w) > shape.commonSize) continue;
+        ++words;
+        auto used = answerDays.find(w);
+        if (used == answerDays.end()) continue;
+        for (auto d = used->second.lower_bound(day - content::kAnswerRestDays + 1);
+             d != used->second.end() && *d < day + content::kAnswerRestDays; ++d)
+          blockers.insert(*d);
+      }
+      if (words >= target && (!best || blockers.size() < best->size())) best = std::move(blockers);
+    }
+    return best ? *best : std::set<int>{};
+  }
+
+  void Unmake(const LevelDefinition& level, int day) {
+    for (const auto& a : level.answers) answerDays[a.word].erase(day);
+    wheelDays[content::LetterSet(level)].erase(day);
+  }
+
+  // Mondays first, whose few 4-letter wheels are the scarcest, then the weekend's many answers
+  // and back through the week; the rests hold both ways, so the order of making is free. A day
+  // that cannot be made takes apart the days that hold its likeliest wheel's words, and is made
+  // before them again.
+  std::vector<LevelDefinition> Make(int firstDay, int lastDay) {
+    static constexpr int kPriority[7] = {0, 3, 6, 5, 4, 2, 1};  // by weekday: Monday, Sunday, Saturday, Tuesday ...
+    std::vector<std::optional<LevelDefinition>> days(static_cast<std::size_t>(lastDay - firstDay + 1));
+    auto at = [&](int day) -> std::optional<LevelDefinition>& { return days[static_cast<std::size_t>(day - firstDay)]; };
+    std::vector<int> order;
+    for (int day = firstDay; day <= lastDay; ++day) order.push_back(day);
+    std::stable_sort(order.begin(), order.end(),
+                     [](int a, int b) { return kPriority[content::Weekday(a)] < kPriority[content::Weekday(b)]; });
+    std::vector<int> failed;
+    for (int day : order)
+      if (!(at(day) = MakeDay(day))) failed.push_back(day);
+    for (int round = 0; round < kRepairRounds && !failed.empty(); ++round) {
+      const int day = failed.back();
+      failed.pop_back();
+      std::vector<int> apart;
+      for (int other : Blockers(day))
+        if (other >= firstDay && other <= lastDay && at(other)) {
+          Unmake(*at(other), other);
+          at(other).reset();
+          apart.push_back(other);
+        }
+      std::stable_sort(apart.begin(), apart.end(),
+                       [](int a, int b) { return kPriority[content::Weekday(a)] < kPriority[content::Weekday(b)]; });
+      apart.insert(apart.begin(), day);
+      for (int again : apart)
+        if (!(at(again) = MakeDay(again))) failed.insert(failed.begin(), again);
+    }
+    for (int day : failed)
+      std::cerr << "levelgen: no " << content::WeekShape()[content::Weekday(day)].name << " puzzle for " << content::DateText(day) << "\n";
+    std::vector<LevelDefinition> levels;
+    if (!failed.empty()) return levels;
+    for (auto& day : days) {
+      day->number = static_cast<int>(levels.size()) + 1;
+      levels.push_back(std::move(*day));
+    }
+    return levels;
+  }
+};
+
 std::string Quote(const std::string& s) { return "\"" + s + "\""; }
 
 std::string WriteFile(Category category, const std::vector<LevelDefinition>& levels) {
@@ -527,6 +739,29 @@ std::string WriteFile(Category category, const std::vector<LevelDefinition>& lev
     out << "      ] }" << (i + 1 < levels.size() ? "," : "") << "\n";
   }
   out << "  ] }\n";
+  return out.str();
+}
+
+// The day's file: one level a line, keys as in the category files, no spaces (it ships in the
+// browser build too).
+std::string WriteDailyFile(const std::vector<LevelDefinition>& levels) {
+  std::ostringstream out;
+  out << "{\"category\":\"daily\",\"levels\":[\n";
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    const auto& level = levels[i];
+    out << "{\"date\":" << Quote(level.date) << ",\"number\":" << level.number << ",\"letters\":[";
+    for (std::size_t k = 0; k < level.letters.size(); ++k) out << (k ? "," : "") << Quote(level.letters[k]);
+    out << "],\"grid\":{\"cols\":" << level.cols << ",\"rows\":" << level.rows << "},\"answers\":[";
+    for (std::size_t a = 0; a < level.answers.size(); ++a) {
+      const auto& answer = level.answers[a];
+      out << (a ? "," : "") << "{\"word\":" << Quote(answer.word) << ",\"slot\":" << answer.slot << ",\"cells\":[";
+      for (std::size_t k = 0; k < answer.cells.size(); ++k)
+        out << (k ? "," : "") << "[" << answer.cells[k].col << "," << answer.cells[k].row << "]";
+      out << "]}";
+    }
+    out << "]}" << (i + 1 < levels.size() ? "," : "") << "\n";
+  }
+  out << "]}\n";
   return out.str();
 }
 
@@ -596,16 +831,136 @@ int RedoLevels(Generator& generator, const std::string& folder, const std::map<s
   return replacedAll && failures.empty() ? 0 : 1;
 }
 
+struct DailyOptions {
+  std::string from = "2026-12-01", to = "2029-12-31";
+  std::string reviewPath, scowlFolder;
+  bool unreviewed = false, listNew = false, show = false;
+  bool extend = false;  // keep the days of the committed daily.json and add days after its last
+};
+
+std::optional<content::LevelFile> ReadLevelFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::stringstream text;
+  text << in.rdbuf();
+  return content::ParseLevelFile(text.str(), std::filesystem::path(path).filename().string());
+}
+
+// Writes daily.json beside the category files (read from the same folder) and checks all four.
+int RunDaily(content::WordLists lists, std::uint64_t seed, const std::string& folder, const DailyOptions& options) {
+  std::vector<std::string> errors;
+  if (!options.reviewPath.empty()) {
+    auto review = content::LoadDailyReview(options.reviewPath, errors);
+    if (!review || !errors.empty()) {
+      for (const auto& e : errors) std::cerr << e << "\n";
+      return 1;
+    }
+    content::ApplyDailyReview(*review, lists);
+  }
+  std::vector<std::pair<std::string, content::LevelFile>> files;
+  std::set<std::string> shipped;
+  for (const char* name : {"beginner.json", "intermediate.json", "advanced.json"}) {
+    auto file = ReadLevelFile(folder + "/" + name);
+    if (!file) {
+      std::cerr << "levelgen: " << folder << "/" << name << " cannot be read\n";
+      return 1;
+    }
+    for (const auto& level : file->levels)
+      for (const auto& a : level.answers) shipped.insert(a.word);
+    files.emplace_back(name, std::move(*file));
+  }
+  // The answers a day may ask: the shipped ones, the new words the reading kept and, before
+  // the reading (--unreviewed), any common word, so that the words to read can be listed.
+  std::set<std::string> pool;
+  auto consider = [&](const std::string& lower) {
+    if (lower.size() >= 3 && lower.size() <= 5 && lists.AnswerProblem(lower, Category::Daily).empty())
+      pool.insert(content::Upper(lower));
+  };
+  for (const auto& word : shipped) consider(content::Lower(word));
+  for (const auto& word : lists.dailyKept) consider(word);
+  if (options.unreviewed)
+    for (const auto& [word, size] : lists.commonSize) consider(word);
+
+  std::optional<content::SpellingReference> reference;
+  if (!options.scowlFolder.empty()) {
+    reference = content::LoadSpellingReference(options.scowlFolder, 60, 95,
+                                               {"english", "american", "british", "variant_1", "british_variant_1"}, lists, 5,
+                                               {}, errors);
+    if (!reference) {
+      for (const auto& e : errors) std::cerr << e << "\n";
+      return 1;
+    }
+  }
+  Generator generator{lists, Random(seed), {}, {}, {}};
+  DailyMaker maker{generator, pool, reference ? &*reference : nullptr, {}, {}, {}, {}, {}};
+  // --extend: the committed days stay as they are, and their answers and wheels rest as if just
+  // made; the new days start the day after the last.
+  std::vector<LevelDefinition> kept;
+  auto first = content::DayNumber(options.from);
+  const auto last = content::DayNumber(options.to);
+  if (options.extend) {
+    auto committed = ReadLevelFile(folder + "/daily.json");
+    if (!committed || !committed->errors.empty() || committed->levels.empty()) {
+      std::cerr << "levelgen: --extend needs a sound " << folder << "/daily.json\n";
+      return 1;
+    }
+    kept = committed->levels;
+    for (const auto& level : kept) {
+      const int day = content::DayNumber(level.date).value_or(0);
+      for (const auto& a : level.answers) maker.answerDays[a.word].insert(day);
+      maker.wheelDays[content::LetterSet(level)].insert(day);
+    }
+    first = content::DayNumber(kept.back().date).value_or(0) + 1;
+  }
+  if (!first || !last || *last < *first) {
+    std::cerr << "levelgen: --from and --to must be dates YYYY-MM-DD, in order (with --extend, --to after the file's last day)\n";
+    return 2;
+  }
+  auto levels = maker.Make(*first, *last);
+  for (auto& level : levels) level.number += static_cast<int>(kept.size());
+  if (!levels.empty()) levels.insert(levels.begin(), kept.begin(), kept.end());
+  if (options.show)
+    for (const auto& l : levels) {
+      std::cout << l.date << " " << content::WeekShape()[content::Weekday(*content::DayNumber(l.date))].name << "  ";
+      Show(l, Category::Daily, content::Difficulty(l, lists));
+    }
+  const std::string text = WriteDailyFile(levels);
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder + "/daily.json") << text;
+  files.emplace_back("daily.json", content::ParseLevelFile(text, "daily.json"));
+
+  std::set<std::string> fresh;
+  for (const auto& level : levels)
+    for (const auto& a : level.answers)
+      if (!shipped.count(a.word)) fresh.insert(a.word);
+  if (options.listNew)
+    for (const auto& w : fresh) std::cout << "new: " << content::Lower(w) << "\n";
+  auto failures = content::CheckGame(files, lists, true, reference ? &*reference : nullptr);
+  for (const auto& f : failures) std::cerr << f << "\n";
+  std::cout << "levelgen: seed " << seed << ", " << levels.size() << " days from " << options.from << ", " << fresh.size()
+            << " answers new to the game, " << failures.size() << " rule failures\n";
+  return levels.size() == kept.size() + static_cast<std::size_t>(*last - *first + 1) && failures.empty() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string listsFolder = "content/dictionary", outFolder = "content/levels", kindsPath = "tools/levelgen/answer-kinds.txt";
   std::uint64_t seed = 20240601;
-  bool show = false, census = false;
+  bool show = false, census = false, daily = false;
   std::map<std::string, std::set<int>> redo;  // category name -> level numbers to draw again
+  DailyOptions dailyOptions;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--lists" && i + 1 < argc) listsFolder = argv[++i];
+    if (arg == "--daily") daily = true;
+    else if (arg == "--from" && i + 1 < argc) dailyOptions.from = argv[++i];
+    else if (arg == "--to" && i + 1 < argc) dailyOptions.to = argv[++i];
+    else if (arg == "--review" && i + 1 < argc) dailyOptions.reviewPath = argv[++i];
+    else if (arg == "--scowl" && i + 1 < argc) dailyOptions.scowlFolder = argv[++i];
+    else if (arg == "--unreviewed") dailyOptions.unreviewed = true;
+    else if (arg == "--list-new") dailyOptions.listNew = true;
+    else if (arg == "--extend") dailyOptions.extend = true;
+    else if (arg == "--lists" && i + 1 < argc) listsFolder = argv[++i];
     else if (arg == "--out" && i + 1 < argc) outFolder = argv[++i];
     else if (arg == "--kinds" && i + 1 < argc) kindsPath = argv[++i];
     else if (arg == "--seed" && i + 1 < argc) seed = std::stoull(argv[++i]);
@@ -623,7 +978,9 @@ int main(int argc, char** argv) {
       for (std::string n; std::getline(numbers, n, ',');) redo[spec.substr(0, colon)].insert(std::atoi(n.c_str()));
     } else {
       std::cerr << "usage: levelgen [--lists DIR] [--kinds FILE] [--out DIR] [--seed N] [--show] [--census]"
-                   " [--redo CATEGORY:N,N...]\n";
+                   " [--redo CATEGORY:N,N...]\n"
+                   "       levelgen --daily [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--review FILE] [--scowl DIR]"
+                   " [--extend] [--unreviewed] [--list-new] [--lists DIR] [--kinds FILE] [--out DIR] [--seed N] [--show]\n";
       return 2;
     }
   }
@@ -632,6 +989,10 @@ int main(int argc, char** argv) {
   if (!lists) {
     for (const auto& e : errors) std::cerr << e << "\n";
     return 1;
+  }
+  if (daily) {
+    dailyOptions.show = show;
+    return RunDaily(*lists, seed, outFolder, dailyOptions);
   }
   Generator generator{*lists, Random(seed), {}, {}, {}};
   if (census) {

@@ -1,5 +1,7 @@
 #include "level_rules.h"
 
+#include "daily_rules.h"
+
 #include <algorithm>
 #include <array>
 #include <filesystem>
@@ -451,11 +453,17 @@ std::vector<std::string> CheckGame(const std::vector<std::pair<std::string, Leve
   std::map<std::string, std::string> letterSets;  // letter set -> where first seen
   std::map<std::string, std::vector<std::string>> uses;
   std::vector<Placed> placed;
-  for (const auto& [name, file] : files) {
+  std::vector<const std::pair<std::string, LevelFile>*> dailyFiles;  // checked against the others' answers below
+  for (const auto& named : files) {
+    const auto& [name, file] = named;
     for (const auto& e : file.errors) out.push_back(e);
     auto category = CategoryFromName(file.category);
     if (!category) {
-      out.push_back(name + ": category: \"" + file.category + "\" is not beginner, intermediate or advanced");
+      out.push_back(name + ": category: \"" + file.category + "\" is not beginner, intermediate, advanced or daily");
+      continue;
+    }
+    if (*category == Category::Daily) {
+      dailyFiles.push_back(&named);
       continue;
     }
     const CategoryRules& rules = RulesFor(*category);
@@ -518,6 +526,10 @@ std::vector<std::string> CheckGame(const std::vector<std::pair<std::string, Leve
     if (static_cast<int>(places.size()) > kMaxAnswerUses)
       out.push_back(places[kMaxAnswerUses] + ": answer reuse: " + word + " is an answer of " + std::to_string(places.size()) +
                     " levels, at most " + std::to_string(kMaxAnswerUses));
+  std::set<std::string> shippedAnswers;
+  for (const auto& [word, places] : uses) shippedAnswers.insert(word);
+  for (const auto* daily : dailyFiles)
+    for (auto& line : CheckDaily(daily->first, daily->second, lists, shippedAnswers, reference)) out.push_back(std::move(line));
   return out;
 }
 

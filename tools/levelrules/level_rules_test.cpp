@@ -4,14 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 
+#include "fixture_files.h"
 #include "level_rules.h"
 #include "word_rules.h"
 
 namespace {
 
-const std::string kFixtures = QUILLORY_LEVEL_FIXTURES;
+using levelfixtures::Fixture;
+const std::string& kFixtures = levelfixtures::kFolder;
 
 content::WordLists FixtureLists() {
   std::vector<std::string> errors;
@@ -25,14 +26,6 @@ content::SpellingReference FixtureReference(const content::WordLists& lists) {
   auto reference = content::LoadSpellingReference(kFixtures + "/scowl", 60, 95, {"english"}, lists, 5, {}, errors);
   EXPECT_TRUE(reference) << (errors.empty() ? "" : errors.front());
   return reference ? *reference : content::SpellingReference{};
-}
-
-content::LevelFile Fixture(const std::string& name) {
-  std::ifstream in(kFixtures + "/" + name, std::ios::binary);
-  EXPECT_TRUE(in) << name;
-  std::stringstream text;
-  text << in.rdbuf();
-  return content::ParseLevelFile(text.str(), name);
 }
 
 std::vector<std::string> Check(const std::string& name) {

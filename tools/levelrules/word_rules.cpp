@@ -121,6 +121,7 @@ std::optional<Category> CategoryFromName(std::string_view name) {
   if (name == "beginner") return Category::Beginner;
   if (name == "intermediate") return Category::Intermediate;
   if (name == "advanced") return Category::Advanced;
+  if (name == "daily") return Category::Daily;
   return std::nullopt;
 }
 
@@ -129,6 +130,7 @@ const char* CategoryName(Category category) {
     case Category::Beginner: return "beginner";
     case Category::Intermediate: return "intermediate";
     case Category::Advanced: return "advanced";
+    case Category::Daily: return "daily";
   }
   return "?";
 }
@@ -137,10 +139,14 @@ const CategoryRules& RulesFor(Category category) {
   static const CategoryRules beginner{45, 3, 5, 3, 2, 8, 1, 20};
   static const CategoryRules intermediate{32, 4, 5, 4, 5, 9, 0, 35};
   static const CategoryRules advanced{42, 5, 5, 5, 6, 10, 0, 40};
+  // Any number of days; each weekday's own shape and word commonness (up to the 40 of a
+  // Sunday) is checked by the day's rules.
+  static const CategoryRules daily{0, 4, 5, 4, 3, 10, 0, 40};
   switch (category) {
     case Category::Beginner: return beginner;
     case Category::Intermediate: return intermediate;
     case Category::Advanced: return advanced;
+    case Category::Daily: return daily;
   }
   return beginner;
 }
@@ -165,6 +171,7 @@ const std::map<std::string, std::string>& AnswerKindNames() {
       {"technical", "technical"},
       {"rare", "rare"},
       {"odd", "odd as an answer"},
+      {"violence", "a weapon or death word"},
       {"not-beginner", "too abstract for beginner"},
   };
   return names;

@@ -32,7 +32,8 @@ class BlockList {
   std::vector<std::string> tier1Forms_;
 };
 
-enum class Category { Beginner, Intermediate, Advanced };
+// Daily: the day's puzzles of daily.json, one level per date (daily_rules.h).
+enum class Category { Beginner, Intermediate, Advanced, Daily };
 std::optional<Category> CategoryFromName(std::string_view name);
 const char* CategoryName(Category category);
 
@@ -54,7 +55,7 @@ std::pair<int, int> AnswerRangeForWheel(int wheelSize);
 
 // Answers never asked by the levels although the dictionary credits them, with the kind that
 // keeps each out ("drink", "insult", "crude", "one-country", "proper-noun", "abbreviation",
-// "technical", "rare", "odd"; "not-beginner" keeps a word out of beginner levels only). Kept
+// "technical", "rare", "odd", "violence"; "not-beginner" keeps a word out of beginner levels only). Kept
 // beside the level generator: "word kind" a line.
 std::optional<std::map<std::string, std::string>> LoadAnswerKinds(const std::string& path,
                                                                    std::vector<std::string>& errors);
@@ -69,6 +70,7 @@ struct WordLists {
   BlockList blocks;
   std::set<std::string> notWords;  // not-words.txt (optional): SCOWL entries refused on purpose
   std::map<std::string, std::string> answerKinds;  // levels-side refusals: word -> kind
+  std::set<std::string> dailyKept;  // new answers of the day's puzzles read and kept (daily_rules.h)
   int contentVersion = 0;
 
   // Loads content/dictionary (the folder path). Errors go into `errors`.
