@@ -130,6 +130,28 @@ void WordMotion::AlreadyFound(const std::vector<engine::ObjectRef>& boxes) {
   }
 }
 
+void WordMotion::ShowRewardNotice(int gained) {
+  engine::Text* t = rewardNotice.Get();
+  if (t == nullptr) return;
+  GameObject& notice = t->Owner();
+  t->text = "+" + std::to_string(gained);
+  SetAlpha(t, 1);
+  const Vec3 rest = RestOf(notice);
+  notice.GetTransform().SetLocalPosition(rest);
+  notice.SetActive(true);
+  Tweener& tw = Tweener::Of(notice);
+  tw.Kill();
+  tw.Chain().MoveTo(rest + Vec3(0, 46, 0), 1.2, Ease::OutCubic);
+  StopAllRoutines();
+  StartRoutine(HideRewardNotice());
+}
+
+// On the scaled clock like the rest of the play screen; it holds still while paused.
+engine::Routine WordMotion::HideRewardNotice() {
+  co_await engine::WaitForSeconds{kRewardNoticeSeconds};
+  if (engine::Text* t = rewardNotice.Get()) t->Owner().SetActive(false);
+}
+
 void WordMotion::BonusCount(int listed) {
   if (GameObject* badge = bonusBadge.Get()) badge->SetActive(listed > 0);
   if (engine::Text* t = bonusBadgeText.Get()) t->text = std::to_string(listed);
@@ -249,7 +271,12 @@ void WordMotion::Update() {
 
   // A rise in the balance (a reward, a video) flies coins in and counts up to it.
   const int balance = playscreen::DiamondBalance::Read(Store());
-  if (lastBalance_ >= 0 && balance > lastBalance_) CoinsFly(lastBalance_, balance);
+  if (lastBalance_ >= 0 && balance > lastBalance_) {
+    CoinsFly(lastBalance_, balance);
+    // The level's reward card says "+30" itself; any other rise (a video) says it by the balance.
+    GameObject* card = gm != nullptr ? gm->coinsanim.Get() : nullptr;
+    if (card == nullptr || !card->ActiveInHierarchy()) ShowRewardNotice(balance - lastBalance_);
+  }
   lastBalance_ = balance;
 
   if (countStart_ >= 0) {

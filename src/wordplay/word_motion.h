@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/behaviour.h"
+#include "platform/routine.h"
 #include "platform/ui.h"
 
 class WordMotion : public engine::BehaviourOf<WordMotion> {
@@ -25,10 +26,12 @@ class WordMotion : public engine::BehaviourOf<WordMotion> {
   engine::ObjectRef diamondIcon;      // where they land
   engine::Ref<engine::Text> diamondCount;    // the balance the play screen shows
   engine::Ref<engine::Text> countingLabel;   // drawn over it while the balance counts up
+  engine::Ref<engine::Text> rewardNotice;    // "+60" by the balance for a rise with no reward card (hidden)
 
   static constexpr double kLetterGap = 0.04;   // between one letter's flight and the next
   static constexpr double kLetterFlight = 0.26;
   static constexpr double kCountUp = 0.7;
+  static constexpr double kRewardNoticeSeconds = 1.6;
 
   // Hooks from the word play, called once its state has changed.
   void LettersFly(const engine::ObjectRef& spelledWord, const std::vector<engine::ObjectRef>& boxes);
@@ -46,6 +49,8 @@ class WordMotion : public engine::BehaviourOf<WordMotion> {
  private:
   void Wave();
   void CoinsFly(int from, int to);
+  void ShowRewardNotice(int gained);
+  engine::Routine HideRewardNotice();
   static engine::Text* LabelOf(engine::GameObject& o);
 
   // Where each moving box rests, so a new motion never starts from a moved place.
