@@ -525,6 +525,21 @@ void BuildMotion(PlayScreen& ps, const LevelContent& content) {
   motion.diamondCount = ps.balance;
   motion.countingLabel = ps.countingUp;
   motion.rewardNotice = ps.rewardNotice;
+  {
+    // Over the spelled word: "Already found" and the whole-wheel caption, and the burst's centre.
+    const AnchorScope byTheWheel(s, PlayLayout::kWheelAnchor);
+    GameObject& caption = MakeLabel(s, motionLayer, "WordCaption",
+                                    {360, PlayLayout::kSpelledWordY + PlayLayout::kAboveSpelledWord}, {340, 56}, "",
+                                    30, engine::Color::White(), true);
+    caption.AddComponent<engine::Image>(theme.Sprite("pill")).raycastTarget = false;
+    caption.GetComponent<engine::Text>()->wrap = false;
+    caption.SetActive(false);
+    motion.caption = caption.GetComponent<engine::Text>();
+    GameObject& centre = s.CreateObject("WheelCentre", &motionLayer);
+    const Vec2 at = Vec2(PlayLayout::kWheelCentreX, PlayLayout::kWheelCentreY) + AnchorScope::Offset();
+    centre.GetTransform().SetPosition({at.x, at.y, 0});
+    motion.burstFrom = &centre;
+  }
   for (const BuiltLevel& level : content.levels)
     if (GameObject* w = level.wordplay.Get())
       if (auto* word = w->GetComponent<CharObject>()) word->motion = &motion;

@@ -8,6 +8,7 @@
 #include "platform/log.h"
 #include "platform/screen.h"
 #include "platform/store.h"
+#include "platform/time.h"
 #include "platform/tween.h"
 #include "playscreen/diamond_balance.h"
 #include "playscreen/game_manager.h"
@@ -116,6 +117,7 @@ void WordMotion::LettersFlip(const std::vector<engine::ObjectRef>& boxes) {
 }
 
 void WordMotion::AlreadyFound(const std::vector<engine::ObjectRef>& boxes) {
+  ShowCaption(kAlreadyFound);
   for (std::size_t k = 0; k < boxes.size(); ++k) {
     GameObject* box = boxes[k].Get();
     if (box == nullptr) continue;
@@ -142,14 +144,51 @@ void WordMotion::ShowRewardNotice(int gained) {
   Tweener& tw = Tweener::Of(notice);
   tw.Kill();
   tw.Chain().MoveTo(rest + Vec3(0, 46, 0), 1.2, Ease::OutCubic);
-  StopAllRoutines();
-  StartRoutine(HideRewardNotice());
+  const int showing = ++noticeShown_;
+  StartRoutine(HideLater(rewardNotice, kRewardNoticeSeconds, &noticeShown_, showing));
 }
 
-// On the scaled clock like the rest of the play screen; it holds still while paused.
-engine::Routine WordMotion::HideRewardNotice() {
-  co_await engine::WaitForSeconds{kRewardNoticeSeconds};
-  if (engine::Text* t = rewardNotice.Get()) t->Owner().SetActive(false);
+void WordMotion::ShowCaption(const std::string& text) {
+  engine::Text* t = caption.Get();
+  if (t == nullptr) return;
+  t->text = text;
+  GameObject& o = t->Owner();
+  o.SetActive(true);
+  o.GetTransform().SetLocalScale(Vec3(0.8f, 0.8f, 1));
+  Tweener& tw = Tweener::Of(o);
+  tw.Kill();
+  tw.Chain().ScaleTo(1.0f, 0.2, Ease::OutBack);
+  const int showing = ++captionShown_;
+  StartRoutine(HideLater(caption, kCaptionSeconds, &captionShown_, showing));
+}
+
+// On the scaled clock like the rest of the play screen: it holds still while paused.
+engine::Routine WordMotion::HideLater(engine::Ref<engine::Text> label, double seconds, const int* shown, int showing) {
+  co_await engine::WaitForSeconds{seconds};
+  if (*shown != showing) co_return;  // shown again meanwhile: that showing hides it
+  if (engine::Text* t = label.Get()) t->Owner().SetActive(false);
+}
+
+void WordMotion::WholeWheel() {
+  ShowCaption(kWholeWheel);
+  if (GetEngine().ReduceMotion() || burstFrame_ == Time().FrameCount()) return;
+  burstFrame_ = Time().FrameCount();
+  GameObject* from = burstFrom.Get();
+  if (from == nullptr) return;
+  const Vec3 centre = from->GetTransform().Position();
+  for (int k = 0; k < kBurstPieces; ++k) {
+    GameObject* piece = Spawn(coinTemplate, flyLayer, centre, *this);
+    if (piece == nullptr) return;
+    const double angle = 2 * 3.14159265358979 * k / kBurstPieces;
+    const Vec3 out = piece->GetTransform().LocalPosition() +
+                     Vec3(static_cast<float>(std::cos(angle)), static_cast<float>(std::sin(angle)), 0) * 230.0f;
+    const engine::ObjectRef ref(piece);
+    Tweener& tw = Tweener::Of(*piece);
+    tw.Chain().MoveTo(out, 0.6, Ease::OutCubic).Call([this, ref] {
+      if (GameObject* p = ref.Get()) GetEngine().Destroy(p);
+    });
+    tw.Chain().Wait(0.25).FadeTo(0, 0.35);
+  }
 }
 
 void WordMotion::BonusCount(int listed) {
