@@ -25,14 +25,8 @@ using engine::Vec2;
 
 namespace {
 
-float Luminance(Color c) {
-  auto lin = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
-  return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
-}
-float Ratio(Color a, Color b) {
-  const float la = Luminance(a), lb = Luminance(b);
-  return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
-}
+using sdltest::Luminance;
+float Ratio(Color a, Color b) { return sdltest::Ratio(Luminance(a), Luminance(b)); }
 
 class PlayFeel : public ::testing::Test {
  protected:
