@@ -55,7 +55,10 @@ void SettingsReopen::Update() {
 void SettingSwitch::ShowState() {
   engine::Text* t = caption.Get();
   if (t == nullptr) return;
-  const std::string want =
-      std::string(settings::Describe(setting).name) + (settings::IsOn(Store(), setting) ? ": on" : ": off");
+  const bool on = settings::IsOn(Store(), setting);
+  const std::string want = std::string(settings::Describe(setting).name) + (on ? ": on" : ": off");
   if (t->text != want) t->text = want;
+  const engine::SpritePtr& look = on ? onlook : offlook;
+  if (engine::Image* f = face.Get(); f != nullptr && look && f->sprite != look) f->sprite = look;
+  if (onlook && offlook) t->color = (on ? oncaption : offcaption).WithAlpha(t->color->a);
 }

@@ -37,6 +37,11 @@ class SettingSwitch : public engine::BehaviourOf<SettingSwitch> {
  public:
   settings::Setting setting = settings::Setting::ReduceMotion;
   engine::Ref<engine::Text> caption;
+  // Every switch shows its state alike, by word and by colour: the button's look and its caption's
+  // colour when on and when off (as the sound switch's two buttons show them). Unset: left as built.
+  engine::Ref<engine::Image> face;
+  engine::SpritePtr onlook, offlook;
+  engine::Color oncaption = engine::Color::White(), offcaption = engine::Color::White();
 
   void Start() override;
   void Update() override;

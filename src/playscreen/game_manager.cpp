@@ -244,7 +244,10 @@ void GameManager::OnRewardedVideoResult(engine::RewardedOutcome outcome) {
     engine::Log::Warning("rewarded video finished, but the play screen that asked for it is gone");
     return;
   }
-  if (gm->plusadddiamonds) playscreen::DiamondBalance::Add(gm->Store(), kVideoReward);
+  if (!gm->plusadddiamonds) return;
+  playscreen::DiamondBalance::Add(gm->Store(), kVideoReward);
+  // Paid: the panel that asked for diamonds has done its work (the balance counts up on screen).
+  if (engine::GameObject* p = gm->plusdiamondpanel.Get()) p->SetActive(false);
 }
 
 // ------------------------------------------------------------------ pause, restart, menu, panels

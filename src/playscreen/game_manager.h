@@ -84,7 +84,8 @@ class GameManager : public engine::BehaviourOf<GameManager> {
   // Plays the click and shows the plus-diamond panel (also reached by a hint the balance cannot pay).
   void OnPlusdiamondbtn();
   void OnPlusDiamonds();
-  // The outcome of a rewarded video asked for by OnPlusDiamonds; reads the live controller.
+  // The outcome of a rewarded video asked for by OnPlusDiamonds; reads the live controller. A
+  // finished one pays 60 diamonds and closes the plus-diamond panel.
   static void OnRewardedVideoResult(engine::RewardedOutcome outcome);
 
   // Pause, resume, restart, menu, panels and back.

@@ -184,6 +184,12 @@ engine::GameObject& MakeSettingSwitches(engine::Scene& scene, engine::GameObject
     engine::GameObject& button = MakeButton(scene, holder, std::string(info.key) + "Button", {360, y}, size, "", &sw,
                                             "Toggle", "button_secondary", 34);
     sw.caption = button.Child(0)->GetComponent<engine::Text>();
+    // On and off look as the sound switch's two buttons do.
+    sw.face = button.GetComponent<engine::Image>();
+    sw.onlook = Theme::Get().Sprite("button");
+    sw.offlook = Theme::Get().Sprite("button_locked");
+    sw.oncaption = CaptionOn("button");
+    sw.offcaption = CaptionOn("button_locked");
     summary(holder, std::string(info.key) + "Summary", y, info.summary);
   }
   return box;

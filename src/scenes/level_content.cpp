@@ -17,6 +17,7 @@
 #include "playscreen/level_resume.h"
 #include "scenes/game_scenes.h"
 #include "scenes/theme.h"
+#include "wheel/chosen_letter_look.h"
 #include "wheel/click_control.h"
 #include "wordplay/found_word_shadows.h"
 #include "wheel/cup.h"
@@ -34,6 +35,9 @@
 namespace scenes {
 
 namespace {
+// The wheel's discs and letters stand this far nearer the camera than the letter objects, in
+// front of the links and joints.
+constexpr float kLetterFaceZ = -2.0f;
 
 // Keeps the image under a fading label as opaque as the label, so the capsule fades with its
 // message instead of lingering after it. Looks only: it reads the label and writes its own tint.
@@ -367,9 +371,11 @@ LevelDisplays BuildDisplays(engine::Scene& scene, GameObject& ui, BuiltLevel& bu
   extra.SetActive(false);
   built.extrawordlist = &extra;
 
-  // Light text on a dark capsule that fades with it, legible over the grid, the wheel or the backdrop.
-  GameObject& floating =
-      UiObject(scene, "floatingerror", ui, Vec2(360, PlayLayout::kSpelledWordY) + at.wheel, Vec2(660, 56));
+  // Light text on a dark capsule that fades with it, legible over the grid, the wheel or the
+  // backdrop; above the spelled word, whose shaking copy would otherwise cover it.
+  GameObject& floating = UiObject(scene, "floatingerror", ui,
+                                  Vec2(360, PlayLayout::kSpelledWordY + PlayLayout::kAboveSpelledWord) + at.wheel,
+                                  Vec2(660, 56));
   floating.AddComponent<engine::Image>(theme.Sprite("pill"), engine::Color::White()).raycastTarget = false;
   out.floatingText = &Label(floating, "", 25, engine::Color::Rgb(255, 214, 214), true);
   out.floatingText->wrap = false;
@@ -400,10 +406,17 @@ void BuildWheel(engine::Scene& scene, GameObject& root, const content::LevelDefi
     const float gap = 2 * PlayLayout::kWheelRadius * static_cast<float>(std::sin(std::numbers::pi / std::max(n, 2)));
     const float grow = theme.CurrentLook().largeText ? std::clamp(gap * 0.9f / (2 * PlayLayout::kLetterRadius), 1.0f, 1.2f) : 1.0f;
     const float d = 2 * PlayLayout::kLetterRadius * grow / kPixelsPerUnit;
+    // The disc and its letter draw nearer than the links (z 0) and their joints (z -1), so the
+    // links run under the letters; the letter object itself stands where the wheel puts it.
     GameObject& label = scene.CreateObject("label", &letter);
-    label.GetTransform().SetLocalPosition(Vec3(0, 0, -0.1f));
+    label.GetTransform().SetLocalPosition(Vec3(0, 0, kLetterFaceZ - 0.1f));
     Label(label, def.letters[static_cast<size_t>(k)], static_cast<int>(56 * grow), theme.Colors().letter, true);
-    letter.AddComponent<engine::SpriteRenderer>(theme.Sprite("letter"), Vec2(d, d));
+    GameObject& face = scene.CreateObject("face", &letter);
+    face.GetTransform().SetLocalPosition(Vec3(0, 0, kLetterFaceZ));
+    auto& disc = face.AddComponent<engine::SpriteRenderer>(theme.Sprite("letter"), Vec2(d, d));
+    auto& look = letter.AddComponent<ChosenLetterLook>();
+    look.face = &disc;
+    look.chosen = theme.CategoryAccent(built.category).light;
     letter.AddComponent<engine::Collider2D>(engine::Collider2D::Circle(PlayLayout::kLetterRadius / kPixelsPerUnit));
     letter.AddComponent<trigger>();
     letter.AddComponent<Cup>();

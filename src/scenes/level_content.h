@@ -40,6 +40,7 @@ struct PlayLayout {
   static constexpr float kMarkerRadius = 20;     // the pointer marker's touch circle
   static constexpr float kTouchAreaSize = 480;   // the square that takes presses on the wheel
   static constexpr float kSpelledWordY = 640;
+  static constexpr float kAboveSpelledWord = 66;  // the miss message and the word captions, over the capsule
   static constexpr engine::Vec2 kWheelAnchor{0.5f, 0.25f};
   static constexpr engine::Vec2 kGridTopAnchor{0.5f, 1.0f};
 

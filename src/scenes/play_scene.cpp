@@ -116,6 +116,7 @@ struct PlayScreen {
   GameObject* diamondIcon = nullptr;  // the balance: its icon, its count and the count-up over it
   engine::Text* balance = nullptr;
   engine::Text* countingUp = nullptr;
+  engine::Text* rewardNotice = nullptr;  // "+60" over the balance
   engine::Text* levelTitle = nullptr;
   WordCard* card = nullptr;
   ExtraWordsView* extraView = nullptr;
@@ -252,6 +253,12 @@ void BuildBalance(PlayScreen& ps) {
   ps.balance = count.GetComponent<engine::Text>();
   ps.countingUp = counting.GetComponent<engine::Text>();
   ps.gm.totaldiamondstxt = ps.balance;
+  // A rise with no reward card of its own (a video watched) says how much came, over the balance.
+  GameObject& gained = MakeLabel(s, play, "DiamondGain", {610, 634}, {180, 50}, "", 38, p.accent, true);
+  gained.GetComponent<engine::Text>()->wrap = false;
+  gained.GetComponent<engine::Text>()->outline = engine::Color::Black().WithAlpha(0.6f);
+  gained.SetActive(false);
+  ps.rewardNotice = gained.GetComponent<engine::Text>();
   MakeButton(s, play, play_names::kPlusDiamond, {658, 480}, {100, 100}, "+", &ps.gm, "OnPlusdiamondbtn", "button_round", 56);
 }
 
@@ -451,7 +458,7 @@ void BuildCompletePanel(PlayScreen& ps) {
 
   GameObject& coins = MakeScreen(s, ps.canvas, "CoinsAnimation", false, false);
   MakeImage(s, coins, "Glow", {360, 1075}, {300, 300}, theme.Sprite("glow"), p.accent.WithAlpha(0.8f));
-  ps.coin = &MakeImage(s, coins, "Coin", {310, 1075}, {100, 100}, theme.Sprite("coin"));
+  ps.coin = &MakeImage(s, coins, "Coin", {310, 1075}, {100, 100}, theme.Sprite("diamond"));
   // Appended rather than "+" + to_string(...): GCC 12 at -O3 reports a false -Wrestrict overlap
   // inside std::string for the prepend.
   std::string reward = "+";
@@ -504,7 +511,7 @@ void BuildMotion(PlayScreen& ps, const LevelContent& content) {
   GameObject& wordPill = MakeLabel(s, templates, "FlyingWord", {0, 0}, {260, 48}, "", 30, p.accent, true);
   wordPill.AddComponent<engine::Image>(theme.Sprite("pill")).raycastTarget = false;
   wordPill.GetComponent<engine::Text>()->wrap = false;
-  GameObject& coinTile = MakeImage(s, templates, "FlyingCoin", {0, 0}, {48, 48}, theme.Sprite("coin"));
+  GameObject& coinTile = MakeImage(s, templates, "FlyingCoin", {0, 0}, {48, 48}, theme.Sprite("diamond"));
   WordMotion& motion = s.CreateObject("WordMotion").AddComponent<WordMotion>();
   motion.flyLayer = &motionLayer;
   motion.letterTemplate = &letterTile;
@@ -517,6 +524,22 @@ void BuildMotion(PlayScreen& ps, const LevelContent& content) {
   motion.diamondIcon = ps.diamondIcon;
   motion.diamondCount = ps.balance;
   motion.countingLabel = ps.countingUp;
+  motion.rewardNotice = ps.rewardNotice;
+  {
+    // Over the spelled word: "Already found" and the whole-wheel caption, and the burst's centre.
+    const AnchorScope byTheWheel(s, PlayLayout::kWheelAnchor);
+    GameObject& caption = MakeLabel(s, motionLayer, "WordCaption",
+                                    {360, PlayLayout::kSpelledWordY + PlayLayout::kAboveSpelledWord}, {340, 56}, "",
+                                    30, engine::Color::White(), true);
+    caption.AddComponent<engine::Image>(theme.Sprite("pill")).raycastTarget = false;
+    caption.GetComponent<engine::Text>()->wrap = false;
+    caption.SetActive(false);
+    motion.caption = caption.GetComponent<engine::Text>();
+    GameObject& centre = s.CreateObject("WheelCentre", &motionLayer);
+    const Vec2 at = Vec2(PlayLayout::kWheelCentreX, PlayLayout::kWheelCentreY) + AnchorScope::Offset();
+    centre.GetTransform().SetPosition({at.x, at.y, 0});
+    motion.burstFrom = &centre;
+  }
   for (const BuiltLevel& level : content.levels)
     if (GameObject* w = level.wordplay.Get())
       if (auto* word = w->GetComponent<CharObject>()) word->motion = &motion;

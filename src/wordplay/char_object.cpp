@@ -142,6 +142,8 @@ void CharObject::FillSlot(const Slot& slot) {
       m->AlreadyFound(*slot.boxes);
     } else {
       m->LettersFly(spelledword, *slot.boxes);
+      // Every letter of the wheel in one answer earns a celebration of its own.
+      if (static_cast<size_t>(l) == selectedletter.size()) m->WholeWheel();
     }
   }
 }

@@ -8,6 +8,7 @@
 #include "platform/log.h"
 #include "platform/screen.h"
 #include "platform/store.h"
+#include "platform/time.h"
 #include "platform/tween.h"
 #include "playscreen/diamond_balance.h"
 #include "playscreen/game_manager.h"
@@ -116,6 +117,7 @@ void WordMotion::LettersFlip(const std::vector<engine::ObjectRef>& boxes) {
 }
 
 void WordMotion::AlreadyFound(const std::vector<engine::ObjectRef>& boxes) {
+  ShowCaption(kAlreadyFound);
   for (std::size_t k = 0; k < boxes.size(); ++k) {
     GameObject* box = boxes[k].Get();
     if (box == nullptr) continue;
@@ -127,6 +129,65 @@ void WordMotion::AlreadyFound(const std::vector<engine::ObjectRef>& boxes) {
         .ScaleTo(1.0f, 0.1, Ease::InQuad)
         .ScaleTo(1.08f, 0.07, Ease::OutQuad)
         .ScaleTo(1.0f, 0.12, Ease::OutBack);
+  }
+}
+
+void WordMotion::ShowRewardNotice(int gained) {
+  engine::Text* t = rewardNotice.Get();
+  if (t == nullptr) return;
+  GameObject& notice = t->Owner();
+  t->text = "+" + std::to_string(gained);
+  SetAlpha(t, 1);
+  const Vec3 rest = RestOf(notice);
+  notice.GetTransform().SetLocalPosition(rest);
+  notice.SetActive(true);
+  Tweener& tw = Tweener::Of(notice);
+  tw.Kill();
+  tw.Chain().MoveTo(rest + Vec3(0, 46, 0), 1.2, Ease::OutCubic);
+  const int showing = ++noticeShown_;
+  StartRoutine(HideLater(rewardNotice, kRewardNoticeSeconds, &noticeShown_, showing));
+}
+
+void WordMotion::ShowCaption(const std::string& text) {
+  engine::Text* t = caption.Get();
+  if (t == nullptr) return;
+  t->text = text;
+  GameObject& o = t->Owner();
+  o.SetActive(true);
+  o.GetTransform().SetLocalScale(Vec3(0.8f, 0.8f, 1));
+  Tweener& tw = Tweener::Of(o);
+  tw.Kill();
+  tw.Chain().ScaleTo(1.0f, 0.2, Ease::OutBack);
+  const int showing = ++captionShown_;
+  StartRoutine(HideLater(caption, kCaptionSeconds, &captionShown_, showing));
+}
+
+// On the scaled clock like the rest of the play screen: it holds still while paused.
+engine::Routine WordMotion::HideLater(engine::Ref<engine::Text> label, double seconds, const int* shown, int showing) {
+  co_await engine::WaitForSeconds{seconds};
+  if (*shown != showing) co_return;  // shown again meanwhile: that showing hides it
+  if (engine::Text* t = label.Get()) t->Owner().SetActive(false);
+}
+
+void WordMotion::WholeWheel() {
+  ShowCaption(kWholeWheel);
+  if (GetEngine().ReduceMotion() || burstFrame_ == Time().FrameCount()) return;
+  burstFrame_ = Time().FrameCount();
+  GameObject* from = burstFrom.Get();
+  if (from == nullptr) return;
+  const Vec3 centre = from->GetTransform().Position();
+  for (int k = 0; k < kBurstPieces; ++k) {
+    GameObject* piece = Spawn(coinTemplate, flyLayer, centre, *this);
+    if (piece == nullptr) return;
+    const double angle = 2 * 3.14159265358979 * k / kBurstPieces;
+    const Vec3 out = piece->GetTransform().LocalPosition() +
+                     Vec3(static_cast<float>(std::cos(angle)), static_cast<float>(std::sin(angle)), 0) * 230.0f;
+    const engine::ObjectRef ref(piece);
+    Tweener& tw = Tweener::Of(*piece);
+    tw.Chain().MoveTo(out, 0.6, Ease::OutCubic).Call([this, ref] {
+      if (GameObject* p = ref.Get()) GetEngine().Destroy(p);
+    });
+    tw.Chain().Wait(0.25).FadeTo(0, 0.35);
   }
 }
 
@@ -249,7 +310,12 @@ void WordMotion::Update() {
 
   // A rise in the balance (a reward, a video) flies coins in and counts up to it.
   const int balance = playscreen::DiamondBalance::Read(Store());
-  if (lastBalance_ >= 0 && balance > lastBalance_) CoinsFly(lastBalance_, balance);
+  if (lastBalance_ >= 0 && balance > lastBalance_) {
+    CoinsFly(lastBalance_, balance);
+    // The level's reward card says "+30" itself; any other rise (a video) says it by the balance.
+    GameObject* card = gm != nullptr ? gm->coinsanim.Get() : nullptr;
+    if (card == nullptr || !card->ActiveInHierarchy()) ShowRewardNotice(balance - lastBalance_);
+  }
   lastBalance_ = balance;
 
   if (countStart_ >= 0) {

@@ -346,9 +346,14 @@ TEST_F(Accessibility, EachSwitchIsSavedKeptAcrossALaunchAndResetByClearingSavedD
   ToMenu();
   Tap("SettingsButton");
   Advance(0.5);
+  // Each switch shows its state as the sound switch does: the same look on, the same look off.
+  auto look = [&](const std::string& button) { return D().Shown(button)->GetComponent<engine::Image>()->sprite.Get(); };
   for (Setting s : all) {
     const std::string key = settings::Describe(s).key;
     EXPECT_EQ(Caption(key + "Button"), std::string(settings::Describe(s).name) + ": off");
+    Tap("MuteButton");
+    EXPECT_EQ(look(key + "Button"), look("UnmuteButton")) << key << " off";
+    Tap("UnmuteButton");
     EXPECT_TRUE(Shown(key + "Summary"));
     EXPECT_EQ(TextOf(key + "Summary"), settings::Describe(s).summary);
     Tap(key + "Button");
@@ -356,6 +361,7 @@ TEST_F(Accessibility, EachSwitchIsSavedKeptAcrossALaunchAndResetByClearingSavedD
     ASSERT_TRUE(Shown("MusicSettingsPanel")) << key;
     EXPECT_EQ(Store().GetInt(key), 1);
     EXPECT_EQ(Caption(key + "Button"), std::string(settings::Describe(s).name) + ": on");
+    EXPECT_EQ(look(key + "Button"), look("MuteButton")) << key << " on";
   }
   Tap("MuteButton");
   Launch();

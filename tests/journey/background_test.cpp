@@ -157,7 +157,7 @@ TEST_F(Background, ARewardedVideoRunningWhenTheGameLeavesPaysOnceWhenItComesBack
   Advance(3);
   EXPECT_EQ(Store().GetInt("Diamonds"), 70);
   EXPECT_EQ(platform->GetAdverts().Count("rewarded video"), 1);
-  EXPECT_TRUE(Shown("PlusDiamondPanel"));
+  EXPECT_FALSE(Shown("PlusDiamondPanel")) << "a paid video closes the panel";
 }
 
 TEST_F(Background, AChangeTheFileRefusedEarlierIsSavedWhenTheGameLeaves) {

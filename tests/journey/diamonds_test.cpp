@@ -1,5 +1,6 @@
 // Hints paid in diamonds and rewarded videos asked for from the play screen.
 #include "support/game_fixture.h"
+#include "wordplay/word_motion.h"
 
 namespace journey {
 
@@ -45,17 +46,27 @@ TEST_F(Diamonds, AFinishedVideoAddsSixtyEachTimeASkippedOrFailedOneNothing) {
     SCOPED_TRACE(engine::ToString(c.outcome));
     PlayFirstLevelWith(10);
     platform->GetAdverts().outcome = c.outcome;
-    Tap("PlusDiamondButton");
-    ASSERT_TRUE(Shown("PlusDiamondPanel"));
+    const bool pays = c.gained > 0;
+    EXPECT_FALSE(Shown("DiamondGain"));
     for (int i = 0; i < c.watches; ++i) {
+      if (!Shown("PlusDiamondPanel")) Tap("PlusDiamondButton");
+      ASSERT_TRUE(Shown("PlusDiamondPanel"));
       Tap("WatchVideoButton");
       EXPECT_EQ(Store().GetInt("Diamonds"), 10 + c.gained * i / c.watches);  // nothing before the video ends
       Advance(1.0);
+      // A paid video closes the panel and says what came by the balance, which counts up to it.
+      EXPECT_EQ(Shown("PlusDiamondPanel"), !pays);
+      EXPECT_EQ(Shown("DiamondGain"), pays);
+      if (pays) {
+        EXPECT_EQ(TextOf("DiamondGain"), "+60");
+      }
     }
     EXPECT_EQ(platform->GetAdverts().Count("rewarded video"), c.watches);
     EXPECT_EQ(Store().GetInt("Diamonds"), 10 + c.gained);
-    EXPECT_TRUE(Shown("PlusDiamondPanel"));  // stays until back
     EXPECT_FALSE(Shown("NetworkErrorPanel"));
+    Advance(WordMotion::kRewardNoticeSeconds);
+    EXPECT_FALSE(Shown("DiamondGain"));
+    EXPECT_EQ(TextOf("DiamondCount"), std::to_string(10 + c.gained));
   }
 }
 

@@ -30,12 +30,8 @@ using engine::Vec2;
 
 namespace {
 
-// Relative luminance of an sRGB colour (WCAG 2).
-float Luminance(Color c) {
-  auto lin = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
-  return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
-}
-float Ratio(float a, float b) { return (std::max(a, b) + 0.05f) / (std::min(a, b) + 0.05f); }
+using sdltest::Luminance;
+using sdltest::Ratio;
 
 struct Measure {
   std::string where;   // screen and the caption's path

@@ -3,6 +3,8 @@
 // folder the screenshots go to, and colour comparisons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -84,6 +86,13 @@ inline std::unique_ptr<engine::sdl::SdlPlatform> GameOnSplash(const std::string&
   p->Step();
   return p;
 }
+
+// Relative luminance of an sRGB colour (WCAG 2), and the contrast ratio of two luminances.
+inline float Luminance(engine::Color c) {
+  auto lin = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+  return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+}
+inline float Ratio(float a, float b) { return (std::max(a, b) + 0.05f) / (std::min(a, b) + 0.05f); }
 
 inline float Distance(engine::Color a, engine::Color b) {
   return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
