@@ -65,9 +65,9 @@ void RenderPlayScreen(benchmark::State& state, bool dragging) {
   // What one frame draws: the calls, and the pixels they cover in screens (1 = every pixel once).
   const engine::sdl::SdlRenderer& r = p->GetRenderer();
   const double screens = r.LastFramePixels() / (static_cast<double>(r.Width()) * r.Height());
-  state.counters["calls"] = r.LastFrameDraws();
+  state.counters["calls"] = r.LastFrameCalls();
   state.counters["screens"] = screens;
-  bench::Keep(dragging ? "render_drag_calls" : "render_idle_calls", r.LastFrameDraws());
+  bench::Keep(dragging ? "render_drag_calls" : "render_idle_calls", r.LastFrameCalls());
   bench::Keep(dragging ? "render_drag_screens" : "render_idle_screens", screens);
   bench::Keep(dragging ? "render_drag_mean_ms" : "render_idle_mean_ms", samples.Mean() / 1000.0);
   bench::Keep(dragging ? "render_drag_p99_ms" : "render_idle_p99_ms", samples.Percentile(99) / 1000.0);

@@ -86,7 +86,8 @@ struct SdlRenderer::WorldItem {
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const FileSystem& files, const std::string& regularFont,
                          const std::string& boldFont)
-    : renderer_(renderer), text_(renderer, files, regularFont, boldFont), roundedMask_(MakeRoundedMask()) {
+    : renderer_(renderer), text_(renderer, files, regularFont, boldFont), roundedMask_(MakeRoundedMask()),
+      layers_(renderer) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
@@ -104,7 +105,7 @@ SDL_Texture* SdlRenderer::TextureFor(const std::shared_ptr<Texture>& tex) {
   if (it != textures_.end() && it->second.owner.lock() != tex) {
     // Another texture now lives at the address of one that is gone.
     opaque_.erase(it->second.texture);
-    if (it->second.texture != nullptr) SDL_DestroyTexture(it->second.texture);
+    Destroy(it->second.texture);
     textures_.erase(it);
     it = textures_.end();
   }
@@ -131,6 +132,7 @@ SDL_Texture* SdlRenderer::TextureFor(const std::shared_ptr<Texture>& tex) {
     SDL_SetTextureScaleMode(sdlTex, SDL_ScaleModeLinear);
   }
   SDL_UpdateTexture(sdlTex, nullptr, pixels.data(), tex->Width() * 4);
+  Uploaded(sdlTex);
   textures_[tex.get()] = CachedTexture{tex, sdlTex, tex->Version(), frame_, opaque};
   opaque_[sdlTex] = opaque;
   return sdlTex;
@@ -164,7 +166,7 @@ SDL_Texture* SdlRenderer::PrescaledFor(const std::shared_ptr<Texture>& tex, Scre
   if (it->width != w || it->height != h) {
     if (it->texture != nullptr) {
       opaque_.erase(it->texture);
-      SDL_DestroyTexture(it->texture);
+      Destroy(it->texture);
     }
     *it = PrescaledTexture{tex, 0, w, h, nullptr, frame_};
     return nullptr;
@@ -189,13 +191,14 @@ SDL_Texture* SdlRenderer::PrescaledFor(const std::shared_ptr<Texture>& tex, Scre
     if (ok) SDL_SetTextureScaleMode(it->texture, SDL_ScaleModeLinear);
   }
   if (ok) ok = SDL_UpdateTexture(it->texture, nullptr, dst->pixels, dst->pitch) == 0;
+  if (ok) Uploaded(it->texture);
   if (src != nullptr) SDL_FreeSurface(src);
   if (dst != nullptr) SDL_FreeSurface(dst);
   if (!ok) {
     // Not worth a warning every frame: the picture is simply stretched as it is drawn.
     if (it->texture != nullptr) {
       opaque_.erase(it->texture);
-      SDL_DestroyTexture(it->texture);
+      Destroy(it->texture);
     }
     prescaled_.erase(it);
     return nullptr;
@@ -205,11 +208,19 @@ SDL_Texture* SdlRenderer::PrescaledFor(const std::shared_ptr<Texture>& tex, Scre
   return it->texture;
 }
 
+// A texture destroyed: another may take its address, so the kept layers are drawn again.
+void SdlRenderer::Destroy(SDL_Texture* tex) {
+  if (tex == nullptr) return;
+  uploads_.erase(tex);
+  layers_.Drop();
+  SDL_DestroyTexture(tex);
+}
+
 void SdlRenderer::PurgeTextures() {
   for (auto it = textures_.begin(); it != textures_.end();) {
     if (it->second.owner.expired() || frame_ - it->second.lastUsed > 1200) {
       opaque_.erase(it->second.texture);
-      if (it->second.texture != nullptr) SDL_DestroyTexture(it->second.texture);
+      Destroy(it->second.texture);
       it = textures_.erase(it);
     } else {
       ++it;
@@ -218,7 +229,7 @@ void SdlRenderer::PurgeTextures() {
   for (auto it = prescaled_.begin(); it != prescaled_.end();) {
     if (it->owner.expired() || frame_ - it->lastUsed > 1200) {
       opaque_.erase(it->texture);
-      if (it->texture != nullptr) SDL_DestroyTexture(it->texture);
+      Destroy(it->texture);
       it = prescaled_.erase(it);
     } else {
       ++it;
@@ -238,7 +249,6 @@ Vec2 SdlRenderer::ToScreen(const Camera* camera, Vec3 world) const {
 void SdlRenderer::Render(Engine& engine) {
   ++frame_;
   draws_ = 0;
-  pixels_ = 0;
   width_ = engine.Screen().size.x;
   height_ = engine.Screen().size.y;
   const Camera* camera = engine.MainCamera();
@@ -263,6 +273,9 @@ void SdlRenderer::Render(Engine& engine) {
     if (c != nullptr && c->OwnerPtr() != nullptr) DrawCanvasTree(c->Owner(), 1.0f, 1.0f);
 
   for (Overlay* o : overlays_) o->DrawOverlay(*this);
+  const LayerCache::Counts drawn = layers_.Finish(width_, height_);
+  calls_ = drawn.calls;
+  pixels_ = drawn.pixels;
 
   if (captureRequested_) {
     captureRequested_ = false;
@@ -270,7 +283,7 @@ void SdlRenderer::Render(Engine& engine) {
     capture_ = ReadPixels();
   }
   SDL_RenderPresent(renderer_);
-  text_.EndFrame();
+  if (text_.EndFrame()) layers_.Drop();
   if (frame_ % 300 == 0) PurgeTextures();
 }
 
@@ -288,16 +301,18 @@ void SdlRenderer::ClearFrame(const Camera* camera, const std::vector<WorldItem>&
   const Color background = Clamped(camera != nullptr ? camera->background.Get() : Color::Rgb(20, 24, 40));
   if (viewFillsOutput && Byte(background.a) == 255) {
     const SDL_Color c = ToSdl(background);
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
-    SDL_RenderClear(renderer_);
+    LayerCache::Draw d;
+    d.kind = LayerCache::Draw::Kind::Clear;
+    d.color = {c.r, c.g, c.b, 255};
+    layers_.Add(std::move(d));
     ++draws_;
-    CountCovered({0, 0, width_, height_});
     return;
   }
-  SDL_SetRenderDrawColor(renderer_, 8, 9, 16, 255);
-  SDL_RenderClear(renderer_);
+  LayerCache::Draw d;
+  d.kind = LayerCache::Draw::Kind::Clear;
+  d.color = {8, 9, 16, 255};
+  layers_.Add(std::move(d));
   ++draws_;
-  CountCovered({0, 0, width_, height_});
   FillRect({0, 0, width_, height_}, background);
 }
 
@@ -619,51 +634,48 @@ void SdlRenderer::Copy(SDL_Texture* tex, const SDL_Rect* src, ScreenRect dst, fl
   const Uint8 alpha = Byte(k.a);
   // An opaque picture at full strength covers what is under it: copying beats blending by far.
   // Turned pictures keep blending, for their see-through corners.
+  LayerCache::Draw d;
+  d.kind = LayerCache::Draw::Kind::Copy;
+  d.texture = tex;
+  if (const auto u = uploads_.find(tex); u != uploads_.end()) d.content = u->second;
+  // A texture not ours (a label's) keeps its blend mode.
   if (const auto o = opaque_.find(tex); o != opaque_.end())
-    SDL_SetTextureBlendMode(tex, o->second && alpha == 255 && angle == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_SetTextureColorMod(tex, Byte(k.r), Byte(k.g), Byte(k.b));
-  SDL_SetTextureAlphaMod(tex, alpha);
-  const SDL_FRect d{dst.x, dst.y, dst.w, dst.h};
-  if (angle == 0)
-    SDL_RenderCopyF(renderer_, tex, src, &d);
+    d.blend = o->second && alpha == 255 && angle == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
   else
-    SDL_RenderCopyExF(renderer_, tex, src, &d, angle, nullptr, SDL_FLIP_NONE);
+    SDL_GetTextureBlendMode(tex, &d.blend);
+  d.color = {Byte(k.r), Byte(k.g), Byte(k.b), alpha};
+  if (src != nullptr) {
+    d.hasSrc = true;
+    d.src = *src;
+  }
+  d.dst = {dst.x, dst.y, dst.w, dst.h};
+  d.angle = angle;
+  layers_.Add(std::move(d));
   ++draws_;
-  CountCovered(dst);
 }
 
 void SdlRenderer::Geometry(SDL_Texture* tex, const std::vector<SDL_Vertex>& v, const std::vector<int>& idx) {
   if (v.empty() || idx.empty()) return;
-  if (tex != nullptr) {
-    SDL_SetTextureColorMod(tex, 255, 255, 255);
-    SDL_SetTextureAlphaMod(tex, 255);
-  }
-  SDL_RenderGeometry(renderer_, tex, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+  LayerCache::Draw d;
+  d.kind = LayerCache::Draw::Kind::Geometry;
+  d.texture = tex;
+  if (const auto u = uploads_.find(tex); u != uploads_.end()) d.content = u->second;
+  d.vertices = v;
+  d.indices = idx;
+  layers_.Add(std::move(d));
   ++draws_;
-  for (size_t i = 0; i + 2 < idx.size(); i += 3) {
-    const SDL_FPoint a = v[static_cast<size_t>(idx[i])].position, b = v[static_cast<size_t>(idx[i + 1])].position,
-                     c = v[static_cast<size_t>(idx[i + 2])].position;
-    pixels_ += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5;
-  }
 }
 
 void SdlRenderer::FillRect(ScreenRect r, Color c) {
   const Color k = Clamped(c);
   const Uint8 alpha = Byte(k.a);
-  SDL_SetRenderDrawColor(renderer_, Byte(k.r), Byte(k.g), Byte(k.b), alpha);
-  const SDL_FRect d{r.x, r.y, r.w, r.h};
-  if (alpha == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);  // opaque: a plain fill
-  SDL_RenderFillRectF(renderer_, &d);
-  if (alpha == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  LayerCache::Draw d;
+  d.kind = LayerCache::Draw::Kind::Fill;
+  d.color = {Byte(k.r), Byte(k.g), Byte(k.b), alpha};
+  d.blend = alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;  // opaque: a plain fill
+  d.dst = {r.x, r.y, r.w, r.h};
+  layers_.Add(std::move(d));
   ++draws_;
-  CountCovered(r);
-}
-
-// The part of a rectangle inside the frame (a turned copy is counted by its unturned box).
-void SdlRenderer::CountCovered(ScreenRect r) {
-  const float w = std::min(r.x + r.w, width_) - std::max(r.x, 0.0f);
-  const float h = std::min(r.y + r.h, height_) - std::max(r.y, 0.0f);
-  if (w > 0 && h > 0) pixels_ += static_cast<double>(w) * h;
 }
 
 void SdlRenderer::FillRounded(ScreenRect r, Color c) {

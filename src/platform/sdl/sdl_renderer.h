@@ -17,6 +17,7 @@
 #include "platform/assets.h"
 #include "platform/files.h"
 #include "platform/render.h"
+#include "layer_cache.h"
 #include "platform/ui.h"
 #include "text_cache.h"
 
@@ -70,11 +71,16 @@ class SdlRenderer : public Renderer {
   // Labels that the frame skipped because no font could be opened, and textures in the caches.
   size_t CachedLabels() const { return text_.Size(); }
   size_t CachedTextures() const { return textures_.size(); }
+  // The draws the last frame was made of, and what drawing it took: the calls made (one copy of
+  // the kept unchanging layers stands for all of them, see LayerCache) and the pixels they covered,
+  // counted once per call (a pixel under three layers counts three times), in logical pixels;
+  // divided by the frame's area it says how many screens of pixels the frame drew.
   int LastFrameDraws() const { return draws_; }
-  // Pixels of the frame the last frame's draws covered, counted once per draw that covers them
-  // (a pixel under three layers counts three times), in logical pixels; divided by the frame's
-  // area it says how many screens of pixels the frame drew.
+  int LastFrameCalls() const { return calls_; }
   double LastFramePixels() const { return pixels_; }
+  // Unchanging layers kept in a texture (on by default); off, every draw is made every frame.
+  void KeepUnchangingLayers(bool on) { layers_.SetEnabled(on); }
+  const LayerCache& Layers() const { return layers_; }
 
   // Primitives for overlays, in logical pixels, y down.
   void FillRect(ScreenRect r, Color c);
@@ -130,8 +136,13 @@ class SdlRenderer : public Renderer {
   SDL_Surface* capture_ = nullptr;
   std::uint64_t frame_ = 0;
   int draws_ = 0;
+  int calls_ = 0;
   double pixels_ = 0;
-  void CountCovered(ScreenRect r);
+  LayerCache layers_;
+  std::unordered_map<SDL_Texture*, std::uint64_t> uploads_;  // each texture's uploads so far
+  std::uint64_t uploadCount_ = 0;
+  void Uploaded(SDL_Texture* tex) { uploads_[tex] = ++uploadCount_; }
+  void Destroy(SDL_Texture* tex);
 };
 
 // A colour with every component clamped to 0..1.

@@ -123,17 +123,20 @@ TextImage TextCache::Get(const std::string& text, int pixelSize, Color color, bo
   return image;
 }
 
-void TextCache::EndFrame() {
+bool TextCache::EndFrame() {
   ++frame_;
-  if (frame_ % 120 != 0) return;
+  if (frame_ % 120 != 0) return false;
+  bool dropped = false;
   for (auto it = entries_.begin(); it != entries_.end();) {
     if (frame_ - it->second.lastUsed > kKeepFrames) {
       if (it->second.image.texture != nullptr) SDL_DestroyTexture(it->second.image.texture);
       it = entries_.erase(it);
+      dropped = true;
     } else {
       ++it;
     }
   }
+  return dropped;
 }
 
 }  // namespace engine::sdl

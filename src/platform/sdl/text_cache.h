@@ -37,8 +37,8 @@ class TextCache {
   // is not part of the key: callers fade with the texture's alpha modulation.
   TextImage Get(const std::string& text, int pixelSize, Color color, bool bold, int wrapWidth, int align,
                 Color outline);
-  // Drops labels unused for a while.
-  void EndFrame();
+  // Drops labels unused for a while; true when it dropped any.
+  bool EndFrame();
   size_t Size() const { return entries_.size(); }
   // Line height of the font at a size, in pixels.
   int LineHeight(int pixelSize, bool bold);
