@@ -2,14 +2,41 @@
 // Drawing follows marks: the interactive loop draws a frame only when something that can change
 // the picture changed since the last drawn one. The engine's setters mark; game code never asks
 // for a redraw.
+#include <atomic>
+#include <cstdint>
 #include <type_traits>
 #include <utility>
 
 namespace engine {
 
+// One engine's count of changes to its drawn fields (and of the ambient ones apart): the engine
+// draws when a count moved since its last drawn frame.
+struct DrawnMarks {
+  std::atomic<std::uint64_t> changes{0};
+  std::atomic<std::uint64_t> ambient{0};
+};
+
 // Marks the next frame of every engine to be drawn. Engine code that changes what is drawn outside
-// the setters and holds no engine calls this; with an engine at hand, Engine::MarkFrame().
+// the setters and holds no engine (a texture, a material shared by engines) calls this; with an
+// engine at hand, Engine::MarkFrame().
 void MarkFrame();
+// Counts a change for the engine that owns `marks`; with none, for every engine.
+void MarkFrame(DrawnMarks* marks);
+
+// While it lives, the drawn fields made on this thread (a component added or copied into an
+// engine's scene) count their changes for that engine alone. Fields made outside one count theirs
+// for every engine.
+class DrawnOwner {
+ public:
+  explicit DrawnOwner(DrawnMarks* marks);
+  ~DrawnOwner();
+  DrawnOwner(const DrawnOwner&) = delete;
+  DrawnOwner& operator=(const DrawnOwner&) = delete;
+  static DrawnMarks* Current();
+
+ private:
+  DrawnMarks* previous_;
+};
 
 // Slow decoration (a glow that pulses behind a title) changes the picture every frame, yet a few
 // frames a second show it as well as sixty do. Marks made while an AmbientMarks lives on this
@@ -34,9 +61,10 @@ class AmbientMarks {
 template <class T>
 class Drawn {
  public:
-  Drawn() = default;
-  Drawn(T v) : value_(std::move(v)) {}  // NOLINT: implicit, so fields initialise like plain ones
-  Drawn(const Drawn&) = default;        // a copy for a clone marks when the clone is shown
+  Drawn() : marks_(DrawnOwner::Current()) {}
+  Drawn(T v) : value_(std::move(v)), marks_(DrawnOwner::Current()) {}  // NOLINT: implicit, like a plain field
+  // A copy for a clone marks when the clone is shown, and counts for the engine it is copied into.
+  Drawn(const Drawn& o) : value_(o.value_), marks_(DrawnOwner::Current() ? DrawnOwner::Current() : o.marks_) {}
   Drawn& operator=(const Drawn& o) {
     Set(o.value_);
     return *this;
@@ -51,7 +79,7 @@ class Drawn {
   void Set(T v) {
     if (value_ == v) return;
     value_ = std::move(v);
-    MarkFrame();
+    MarkFrame(marks_);
   }
 
   const T* operator->() const
@@ -119,6 +147,7 @@ class Drawn {
 
  private:
   T value_{};
+  DrawnMarks* marks_ = nullptr;  // the owning engine's count; none: every engine's
 };
 
 }  // namespace engine

@@ -64,17 +64,23 @@ Engine::~Engine() {
 }
 
 namespace {
-// Changes of drawn fields, counted for every engine: a field does not know its engine, so each
-// engine draws when the count moved since its last drawn frame (at worst a frame more, never one
-// stale).
-std::atomic<std::uint64_t> g_drawnChanges{0};
-std::atomic<std::uint64_t> g_ambientChanges{0};
+// Changes made where no engine is known (a shared texture, a field made outside any scene),
+// counted for every engine: each draws when the count moved since its last drawn frame.
+DrawnMarks g_everyEngine;
 thread_local int t_ambientDepth = 0;
+thread_local DrawnMarks* t_drawnOwner = nullptr;
 }  // namespace
 
-void MarkFrame() {
-  (t_ambientDepth > 0 ? g_ambientChanges : g_drawnChanges).fetch_add(1, std::memory_order_relaxed);
+void MarkFrame() { MarkFrame(nullptr); }
+
+void MarkFrame(DrawnMarks* marks) {
+  DrawnMarks& m = marks != nullptr ? *marks : g_everyEngine;
+  (t_ambientDepth > 0 ? m.ambient : m.changes).fetch_add(1, std::memory_order_relaxed);
 }
+
+DrawnOwner::DrawnOwner(DrawnMarks* marks) : previous_(t_drawnOwner) { t_drawnOwner = marks; }
+DrawnOwner::~DrawnOwner() { t_drawnOwner = previous_; }
+DrawnMarks* DrawnOwner::Current() { return t_drawnOwner; }
 
 AmbientMarks::AmbientMarks(bool ambient) : ambient_(ambient) {
   if (ambient_) ++t_ambientDepth;
@@ -90,11 +96,13 @@ void Engine::MarkFrame() {
 }
 
 bool Engine::FrameMarked() const {
-  return frameMarked_ || g_drawnChanges.load(std::memory_order_relaxed) != seenChanges_;
+  return frameMarked_ || marks_.changes.load(std::memory_order_relaxed) != seenChanges_ ||
+         g_everyEngine.changes.load(std::memory_order_relaxed) != seenEveryEngineChanges_;
 }
 
 bool Engine::AmbientMarked() const {
-  return ambientMarked_ || g_ambientChanges.load(std::memory_order_relaxed) != seenAmbientChanges_;
+  return ambientMarked_ || marks_.ambient.load(std::memory_order_relaxed) != seenAmbientChanges_ ||
+         g_everyEngine.ambient.load(std::memory_order_relaxed) != seenEveryEngineAmbient_;
 }
 
 bool Engine::AmbientFrameDue() const {
@@ -108,8 +116,10 @@ bool Engine::AmbientFrameDue() const {
 void Engine::ClearFrameMark() {
   frameMarked_ = false;
   ambientMarked_ = false;
-  seenChanges_ = g_drawnChanges.load(std::memory_order_relaxed);
-  seenAmbientChanges_ = g_ambientChanges.load(std::memory_order_relaxed);
+  seenChanges_ = marks_.changes.load(std::memory_order_relaxed);
+  seenAmbientChanges_ = marks_.ambient.load(std::memory_order_relaxed);
+  seenEveryEngineChanges_ = g_everyEngine.changes.load(std::memory_order_relaxed);
+  seenEveryEngineAmbient_ = g_everyEngine.ambient.load(std::memory_order_relaxed);
 }
 
 // ------------------------------------------------------------------ the frame

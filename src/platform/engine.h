@@ -15,6 +15,7 @@
 
 #include "platform/audio.h"
 #include "platform/dates.h"
+#include "platform/drawn.h"
 #include "platform/files.h"
 #include "platform/input.h"
 #include "platform/physics.h"
@@ -85,6 +86,9 @@ class Engine {
   // past the ambient interval). Ignored while a frame is drawn.
   void MarkFrame();
   bool FrameMarked() const;
+  // The count this engine's drawn fields mark (DrawnOwner gives it to the fields of a component
+  // added to one of its objects).
+  DrawnMarks* Marks() { return &marks_; }
   // Only ambient changes since the last drawn frame, and whether the interval for them has passed.
   bool AmbientMarked() const;
   bool AmbientFrameDue() const;
@@ -197,8 +201,9 @@ class Engine {
   bool ResumeFromBackground(double& unscaledSeconds);
   void Suspend();
 
-  // First, so that it outlives every object of the scenes below.
+  // First, so that they outlive every object of the scenes below.
   ObjectTablePtr objects_ = ObjectTable::Make();
+  DrawnMarks marks_;  // changes of this engine's drawn fields
   EngineServices services_;
   Clock clock_;
   Input input_;
@@ -224,6 +229,8 @@ class Engine {
   bool drawing_ = false;
   std::uint64_t seenChanges_ = 0;  // the drawn-field changes counted when the last frame was drawn
   std::uint64_t seenAmbientChanges_ = 0;
+  std::uint64_t seenEveryEngineChanges_ = 0;  // and of the changes counted for every engine
+  std::uint64_t seenEveryEngineAmbient_ = 0;
   bool ambientMarked_ = false;
   std::int64_t lastDrawnTicks_ = 0;      // unscaled clock at the last drawn frame
   std::int64_t lastRealDrawTicks_ = 0;   // and at the last one drawn for a change not ambient

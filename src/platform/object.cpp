@@ -117,6 +117,8 @@ GameObject* GameObject::FindChild(std::string_view name) const {
 
 GameObject& GameObject::CreateChild(std::string name) { return scene_->CreateObject(std::move(name), this); }
 
+DrawnMarks* GameObject::EngineMarks() const { return scene_->GetEngine().Marks(); }
+
 int GameObject::SiblingIndex() const {
   const auto& list = parent_ != nullptr ? parent_->children_ : scene_->Roots();
   for (size_t i = 0; i < list.size(); ++i)

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/drawn.h"
 #include "platform/math.h"
 
 namespace engine {
@@ -209,9 +210,12 @@ class GameObject {
   // Moves this object under another parent (nullptr: to the scene root), keeping local values.
   void SetParent(GameObject* parent);
   int SiblingIndex() const;
+  // The count the drawn fields of this object's components mark.
+  DrawnMarks* EngineMarks() const;
 
   template <class T, class... Args>
   T& AddComponent(Args&&... args) {
+    const DrawnOwner owner(EngineMarks());  // its drawn fields mark this object's engine
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *c;
     Attach(std::move(c));

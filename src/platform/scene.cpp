@@ -78,6 +78,7 @@ void Scene::CopyInto(const GameObject& from, GameObject& to) {
   to.transform_.localPosition_ = from.transform_.localPosition_;
   to.transform_.localRotation_ = from.transform_.localRotation_;
   to.transform_.localScale_ = from.transform_.localScale_;
+  const DrawnOwner owner(to.EngineMarks());  // a clone's fields mark the engine it is cloned into
   for (const auto& c : from.components_) {
     auto copy = c->CloneComponent();
     copy->owner_ = &to;

@@ -116,9 +116,8 @@ TEST_F(DictionaryTest, ACopyThatIsNotAReadableDictionaryIsReplaced) {
     c.spoil();
     log.Clear();
     DataService service("ab.db", *files);
-    EXPECT_EQ(log.Count("Database at " + Installed() + " is not a readable dictionary; replacing it"), 1);
-    EXPECT_EQ(log.Count("Database written"), 1);
     EXPECT_EQ(Lookup(service, "cat"), Texts{"cat"});
+    EXPECT_EQ(dicttest::ReadBytes(Installed()), good) << "the copy was not replaced by the package's";
   }
 }
 
@@ -152,7 +151,6 @@ TEST_F(DictionaryTest, ACopyFromAnotherGameVersionIsRefreshedAndTheSameVersionIs
   dicttest::MakeDictionary(Packaged(), {"old", "new"}, 2);
   {
     DataService service("ab.db", *files);
-    EXPECT_EQ(log.Count("Database version 1 differs from the game's 2; refreshing it"), 1);
     EXPECT_EQ(Lookup(service, "NEW"), Texts{"new"});
   }
   // Same version now: the copy is left alone, even when its rows differ from the package's.

@@ -15,6 +15,7 @@
 #include "faults/fault_fixture.h"
 #include "platform/files.h"
 #include "platform/log.h"
+#include "support/child_process.h"
 
 namespace {
 
@@ -49,39 +50,26 @@ TEST(DictionaryCopyKill, AStartKilledDuringTheFirstUseCopyLeavesTheDictionaryWho
   for (int round = 0; round < kRounds; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     TempFolder data("copy-kill-" + std::to_string(round));
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    testsupport::ChildToKill child([&](int reports) {
       // A first start: the first evaluation of a word places the dictionary.
-      close(fds[0]);
       engine::Log::SetEcho(false);
       DataService::ForgetPackagedVersions();
       engine::FolderFileSystem files(QUILLORY_ASSETS_DIR, data.Path());
-      const char ready = 'r';
-      if (write(fds[1], &ready, 1) != 1) _exit(1);
+      if (!testsupport::ChildToKill::Report(reports, 'r')) _exit(1);
       DataService service("ab.db", files);
-      const char placed = 'd';
-      if (write(fds[1], &placed, 1) != 1) _exit(1);
-      pause();  // stay alive, as a running game would, until killed
-      _exit(0);
-    }
-    close(fds[1]);
+      if (!testsupport::ChildToKill::Report(reports, 'd')) _exit(1);
+    });
+    ASSERT_TRUE(child.Started());
     char ready = 0;
-    ASSERT_EQ(read(fds[0], &ready, 1), 1);
+    ASSERT_TRUE(child.Read(ready));
     if (round == kRounds - 1) {
       // The last kill waits for the copy to be done, however slow the machine is today.
-      ASSERT_EQ(read(fds[0], &ready, 1), 1);
+      ASSERT_TRUE(child.Read(ready));
     } else {
       // Kills spread from the start of the copy to a little past its end.
       std::this_thread::sleep_for(copyTime * round / (kRounds - 3));
     }
-    close(fds[0]);
-    kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    ASSERT_TRUE(child.Kill()) << "the child ended on its own";
 
     const auto placed = std::filesystem::path(data.Path()) / "ab.db";
     if (!std::filesystem::exists(placed)) {

@@ -8,25 +8,6 @@
 
 namespace faults {
 
-// A child process that runs `child` with the write end of a pipe and ends without returning to
-// the test; the parent gets the child's id and the read end (pid -1 when the fork failed).
-struct Child {
-  pid_t pid = -1;
-  int reports = -1;
-};
-inline Child ForkReporting(const std::function<void(int writeEnd)>& child) {
-  int fds[2];
-  if (pipe(fds) != 0) return {};
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(fds[0]);
-    child(fds[1]);
-    _exit(0);
-  }
-  close(fds[1]);
-  return {pid, fds[0]};
-}
-
 // A fresh folder under the system's temporary folder, removed with the object.
 class TempFolder {
  public:

@@ -8,6 +8,7 @@
 #include "faults/fault_fixture.h"
 #include "faults/game_fixture.h"
 #include "platform/store.h"
+#include "scenes/level_choice.h"
 
 namespace {
 
@@ -100,9 +101,7 @@ TEST(PackagedAssetFaults, ABrokenLevelFileIsLoggedByNameTheOtherCategoriesPlayAn
       PlayThrough(game, "");  // the broken category's level opens on nothing, and the game goes on
 
       // Another category still plays: intermediate level 1 takes a spelled answer.
-      LevelsHandler::instance = std::make_shared<LevelsHandler::Selection>();
-      LevelsHandler::instance->isinter = true;
-      LevelsHandler::interlvl = 1;
+      scenes::SelectLevel({&playscreen::kIntermediate, 1});
       game.E().LoadSceneNow(scenes::kPlayScene);
       game.platform->Step(2);
       EXPECT_FALSE(game.E().FindAllWithTag("buttons").empty()) << "intermediate level 1 shows no wheel";

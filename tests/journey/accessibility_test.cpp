@@ -14,6 +14,7 @@
 #include "scenes/theme.h"
 #include "wheel/mouse_drag.h"
 #include "wordplay/char_object.h"
+#include "scenes/level_choice.h"
 
 namespace journey {
 using gametest::GameTest;
@@ -27,13 +28,7 @@ class Accessibility : public GameTest {
   bool GuideShown() { return Shown("GuideHand") && Shown("GuideCaption"); }
   // Opens a level straight away, as its level button would after the loading wait.
   void Open(const std::string& category, int number) {
-    auto sel = std::make_shared<LevelsHandler::Selection>();
-    sel->isbeginner = category == "beginner";
-    sel->isinter = category == "intermediate";
-    sel->isadvance = category == "advanced";
-    LevelsHandler::instance = sel;
-    (category == "beginner" ? LevelsHandler::beginnerlvl : category == "intermediate" ? LevelsHandler::interlvl
-                                                                                       : LevelsHandler::advancelvl) = number;
+    scenes::SelectLevel({playscreen::CategoryNamed(category), number});
     E().LoadSceneNow(scenes::kPlayScene);
     Step(3);
   }

@@ -4,6 +4,7 @@
 
 #include "platform/audio.h"
 #include "platform/time.h"
+#include "scenes/level_choice.h"
 
 namespace journey {
 
@@ -30,8 +31,7 @@ class Controls : public GameTest {
   }
   void PlayDirect(int beginnerLevel) {
     ToMenu();
-    LevelsHandler::instance = std::make_shared<LevelsHandler::Selection>(LevelsHandler::Selection{true, false, false});
-    LevelsHandler::beginnerlvl = beginnerLevel;
+    scenes::SelectLevel({&playscreen::kBeginner, beginnerLevel});
     E().LoadSceneNow(scenes::kPlayScene);
     Step(2);
   }

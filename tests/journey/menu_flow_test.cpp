@@ -6,6 +6,7 @@
 #include "platform/animator.h"
 #include "menu/main_menu.h"
 #include "platform/audio.h"
+#include "scenes/level_choice.h"
 
 namespace journey {
 
@@ -138,8 +139,7 @@ TEST_F(MenuFlow, TheRatePromptComesOnTheThirdLaunchOnceAndThreeLaunchesAfterLate
   Advance(1.6);
   EXPECT_FALSE(Shown("RatePanel"));
   // Back to the menu in the same launch: not offered again.
-  LevelsHandler::instance = std::make_shared<LevelsHandler::Selection>(LevelsHandler::Selection{true, false, false});
-  LevelsHandler::beginnerlvl = 1;
+  scenes::SelectLevel({&playscreen::kBeginner, 1});
   E().LoadSceneNow(scenes::kPlayScene);
   Step(2);
   platform->PressKey(engine::Key::M);

@@ -6,6 +6,7 @@
 #include "platform/animator.h"
 #include "platform/audio.h"
 #include "platform/time.h"
+#include "scenes/level_choice.h"
 
 namespace journey {
 
@@ -17,8 +18,7 @@ class PlayControls : public GameTest {
   // The play scene on a level, selected as the menu would select it.
   void PlayDirect(int beginnerLevel) {
     ToMenu();
-    LevelsHandler::instance = std::make_shared<LevelsHandler::Selection>(LevelsHandler::Selection{true, false, false});
-    LevelsHandler::beginnerlvl = beginnerLevel;
+    scenes::SelectLevel({&playscreen::kBeginner, beginnerLevel});
     E().LoadSceneNow(scenes::kPlayScene);
     Step(2);
   }

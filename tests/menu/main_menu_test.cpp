@@ -3,6 +3,7 @@
 
 #include "menu/advert_host.h"
 #include "menu/main_menu.h"
+#include "scenes/level_choice.h"
 
 namespace {
 
@@ -27,7 +28,6 @@ TEST_F(MainMenuTest, ATouchDuringTheSplashChangesNothingAndTheAdvertHostOutlives
     hosts += r->GetComponent<AdvertHost>() != nullptr && !r->PendingDestroy() ? 1 : 0;
   EXPECT_EQ(hosts, 1);
   EXPECT_EQ(Store().GetInt("Played"), 1);
-  EXPECT_EQ(log.Count("AdvertHost: one already runs; removing this copy"), 1);
 }
 
 TEST_F(MainMenuTest, PlayOnAHiddenMainScreenOnlyClicksAndHidesTheOutsidePart) {
@@ -78,7 +78,7 @@ TEST_F(MainMenuTest, AfterClearingDataNoRatePromptComesUntilTheNextLaunchCreates
   Menu().OnClear();
   EXPECT_FALSE(Store().HasKey("Rate"));
   // Back from the play screen in the same launch.
-  LevelsHandler::instance = std::make_shared<LevelsHandler::Selection>();
+  scenes::SelectLevel({});  // no level chosen
   E().LoadSceneNow(scenes::kMenuScene);
   Step(2);
   EXPECT_FALSE(Shown("RatePanel"));

@@ -9,6 +9,7 @@
 #include "platform/behaviour.h"
 #include "platform/object.h"
 #include "platform/routine.h"
+#include "platform/ui.h"
 
 using namespace engine;
 
@@ -97,4 +98,41 @@ TEST(TwoEngines, EachCountsOnlyItsOwnObjectsAndOneGoingAwayLeavesTheOthersHandle
   a->Step(40);
   EXPECT_EQ(inA->GetComponent<FrameNoter>()->resumed.size(), 3u);
   EXPECT_EQ(LiveGameObjectCount(a->GetEngine()), aObjects);
+}
+
+TEST(TwoEngines, AChangeDrawnInOneEngineMarksItsOwnNextFrameAndNotTheOthers) {
+  auto a = MakePlatform("engine-a");
+  auto b = MakePlatform("engine-b");
+  for (auto* p : {a.get(), b.get()}) {
+    p->GetEngine().RegisterScene(0, "labels", [](Scene& s) {
+      s.CreateObject("label").AddComponent<Text>("A", 30);
+      s.CreateObject("template").AddComponent<Image>();
+    });
+    p->GetEngine().LoadSceneNow(0);
+    p->Step();
+  }
+  Engine& ea = a->GetEngine();
+  Engine& eb = b->GetEngine();
+  auto clearBoth = [&] {
+    ea.ClearFrameMark();
+    eb.ClearFrameMark();
+  };
+  clearBoth();
+  ea.Find("label")->GetComponent<Text>()->text = "B";
+  EXPECT_TRUE(ea.FrameMarked());
+  EXPECT_FALSE(eb.FrameMarked()) << "engine B shows nothing that changed";
+
+  // A clone's fields count for the engine it was made in.
+  GameObject* clone = eb.ActiveScene()->Clone(*eb.Find("template"));
+  ASSERT_NE(clone, nullptr);
+  clearBoth();
+  clone->GetComponent<Image>()->color = Color::Rgb(200, 0, 0);
+  EXPECT_TRUE(eb.FrameMarked());
+  EXPECT_FALSE(ea.FrameMarked());
+
+  // What belongs to no engine (a shared texture) marks them all.
+  clearBoth();
+  MarkFrame();
+  EXPECT_TRUE(ea.FrameMarked());
+  EXPECT_TRUE(eb.FrameMarked());
 }

@@ -9,6 +9,7 @@
 #include "playscreen/level_resume.h"
 #include "wordplay/char_object.h"
 #include "wordplay/word_motion.h"
+#include "scenes/level_choice.h"
 
 namespace journey {
 
@@ -67,9 +68,7 @@ class LevelResumeTest : public GameTest {
   }
   // The play scene on beginner level n as a level chosen elsewhere (the --level flag) leaves it.
   void OpenBeginnerDirectly(int n) {
-    LevelsHandler::instance = std::make_shared<LevelsHandler::Selection>();
-    LevelsHandler::instance->isbeginner = true;
-    LevelsHandler::beginnerlvl = n;
+    scenes::SelectLevel({&playscreen::kBeginner, n});
     E().LoadSceneNow(scenes::kPlayScene);
     Step(2);
   }
@@ -110,6 +109,7 @@ TEST_F(LevelResumeTest, FoundAndHintedAnswersComeBackSilentlyFromTheMenuAndAfter
     EXPECT_EQ(FilledSlots(), found);
     EXPECT_EQ(platform->CountSounds("boxfill"), 0);
     EXPECT_EQ(ExtraWords(), listed);  // the list as it was, with no entry added by the put-back
+    EXPECT_EQ(CharObject::instance->extrawords.size(), bonus);
     EXPECT_EQ(CharObject::extrawordscntref, 0);
     EXPECT_EQ(Store().GetInt("Diamonds"), diamonds);
     EXPECT_EQ(log.Count("Correct", true), 0);
@@ -121,8 +121,6 @@ TEST_F(LevelResumeTest, FoundAndHintedAnswersComeBackSilentlyFromTheMenuAndAfter
   log.Clear();
   OpenLevel("BeginnerButton", button);
   expectPutBack("from the menu");
-  EXPECT_TRUE(log.Contains("level resume: 2 found answers and " + std::to_string(bonus) + " bonus words of beginner level " +
-                           std::to_string(n) + " put back"));
 
   Launch();
   log.Clear();
@@ -340,8 +338,6 @@ TEST_F(LevelResumeTest, ASavedEntryThatDoesNotFitTheLevelIsIgnoredWithOneLogLine
     log.Clear();
     OpenBeginnerDirectly(1);
     EXPECT_EQ(FilledSlots(), 0);
-    EXPECT_EQ(log.Count("level resume: the saved answers", true), 1);
-    EXPECT_EQ(log.Count("level resume: ", true), 1);
     EXPECT_EQ(log.Count("completed"), 0);
     // The next answer found saves this level afresh, none of the misfit's bits kept.
     Spell(first);

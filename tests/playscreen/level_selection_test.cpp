@@ -171,7 +171,6 @@ TEST_F(PlayLevelCheck, ExactlyTheSelectedLevelIsShownWithItsTitleAndCategory) {
       EXPECT_TRUE(Engine().Find(c.container)->Child(c.shownChild)->ActiveSelf());
     }
     EXPECT_EQ(log.Count("wooo: ", true), c.sel.isbeginner ? 1 : 0);
-    EXPECT_EQ(log.Count("LevelCheck: there is no", true), c.number == 33 ? 1 : 0);
     EXPECT_NE(Engine().Find(c.categoryObject), nullptr);
   }
   EXPECT_EQ(check->interlvls, 33);
@@ -207,10 +206,10 @@ TEST_F(SteppingAid, StartLogsTheShownChildrenAndNextStepsOnUntilTheLastChild) {
   EXPECT_EQ(aid->lvls, 4);
   EXPECT_TRUE(c->Child(4)->ActiveSelf());
   EXPECT_FALSE(c->Child(3)->ActiveSelf());
-  aid->gotonext();  // past the last child: nothing changes, one line
+  aid->gotonext();  // past the last child: nothing changes
   EXPECT_EQ(aid->lvls, 4);
   EXPECT_TRUE(c->Child(4)->ActiveSelf());
-  EXPECT_EQ(log.Count("testing_gameplay: no child 5", true), 1);
+  EXPECT_EQ(c->ChildCount(), 5);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "scenes/play_scene.h"
 #include "wordplay/char_object.h"
 #include "sdl_fixture.h"
+#include "scenes/level_choice.h"
 
 using engine::GameObject;
 
@@ -222,10 +223,7 @@ TEST_P(TextFit, EveryCaptionOfEveryScreenFitsItsLabelAndWhatItSitsOn) {
   // What the play screen fills in as it goes, at its longest: the widest word a wheel can spell
   // (W is the font's widest capital), the last level's number and completion caption, a balance of
   // six digits, the error message.
-  auto sel = std::make_shared<LevelsHandler::Selection>();
-  sel->isbeginner = true;
-  LevelsHandler::instance = sel;
-  LevelsHandler::beginnerlvl = 1;
+  scenes::SelectLevel({&playscreen::kBeginner, 1});
   p->GetEngine().LoadSceneNow(scenes::kPlayScene);
   p->Step(2);
   const auto [letters, levels] = Longest(p->GetEngine());

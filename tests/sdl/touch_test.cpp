@@ -15,6 +15,7 @@
 #include "wheel/letter_trigger.h"
 #include "wheel/mouse_drag.h"
 #include "wordplay/char_object.h"
+#include "scenes/level_choice.h"
 
 using engine::GameObject;
 using engine::Vec2;
@@ -40,10 +41,7 @@ class Touch : public ::testing::Test {
     // Wider than 9:16, so the picture has bars at the sides and touches must be mapped through them.
     SDL_SetWindowSize(p->Window(), 600, 800);
     scenes::RegisterGameScenes(E());
-    auto sel = std::make_shared<LevelsHandler::Selection>();
-    sel->isbeginner = true;
-    LevelsHandler::instance = sel;
-    LevelsHandler::beginnerlvl = 1;
+    scenes::SelectLevel({&playscreen::kBeginner, 1});
     E().LoadSceneNow(scenes::kPlayScene);
     p->Advance(1.0);
     ASSERT_NE(ClickControl::instance.Get(), nullptr);

@@ -34,6 +34,7 @@
 #include "scenes/game_scenes.h"
 #include "scenes/level_content.h"
 #include "scenes/level_file.h"
+#include "scenes/level_choice.h"
 
 namespace {
 
@@ -349,16 +350,13 @@ class Monkey {
 
   // A selection as the menu's level buttons make it; returns the category.
   int SelectAnyLevel() {
-    LevelsHandler::instance = std::make_shared<LevelsHandler::Selection>();
     const int category = Below(3);
-    LevelsHandler::instance->isbeginner = category == 0;
-    LevelsHandler::instance->isinter = category == 1;
-    LevelsHandler::instance->isadvance = category == 2;
     // Only levels the menu would offer: up to one past the saved progress.
-    auto unlocked = [this](const char* key, int count) { return 1 + Below(std::min(count, E().Store().GetInt(key) + 1)); };
-    LevelsHandler::beginnerlvl = unlocked("beginnerlvls", 45);
-    LevelsHandler::interlvl = unlocked("interlvls", 32);
-    LevelsHandler::advancelvl = unlocked("advancelvls", 42);
+    int number[3];
+    for (const playscreen::Category* c : playscreen::kCategories)
+      number[c->index] = 1 + Below(std::min(c->levels, E().Store().GetInt(c->progressKey) + 1));
+    const playscreen::Category& chosen = *playscreen::kCategories[category];
+    scenes::SelectLevel({&chosen, number[category]});
     return category;
   }
 

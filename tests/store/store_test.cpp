@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/log.h"
+#include "support/child_process.h"
 
 namespace fs = std::filesystem;
 using engine::KeyValueStore;
@@ -276,33 +277,23 @@ TEST_F(StoreTest, EveryWriteThatReturnedSurvivesAKill) {
   for (int round = 0; round < 4; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     const std::string path = File("kill-" + std::to_string(round) + ".db");
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(fds[0]);
+    testsupport::ChildToKill child([&](int reports) {
       engine::Log::SetEcho(false);
       auto store = KeyValueStore::Open(path);
       for (int i = 1; i < INT_MAX; ++i) {
         store->SetInt("key-" + std::to_string(i), i * 3);
-        if (write(fds[1], &i, sizeof i) != sizeof i) _exit(1);
+        if (!testsupport::ChildToKill::Report(reports, i)) _exit(1);
       }
-      _exit(0);
-    }
-    close(fds[1]);
+    });
+    ASSERT_TRUE(child.Started());
     // Let it run for a random number of writes, then kill it a random few microseconds later.
     const int target = std::uniform_int_distribution<int>(1, 150)(rng);
     int reported = 0;
     int i = 0;
-    while (reported < target && read(fds[0], &i, sizeof i) == sizeof i) reported = i;
+    while (reported < target && child.Read(i)) reported = i;
     std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 3000)(rng)));
-    kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    while (read(fds[0], &i, sizeof i) == sizeof i) reported = i;  // writes reported before the kill
-    close(fds[0]);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ended on its own";
+    ASSERT_TRUE(child.Kill()) << "the child ended on its own";
+    while (child.Read(i)) reported = i;  // writes reported before the kill
     ASSERT_GE(reported, target);
 
     LogCapture log;

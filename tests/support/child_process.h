@@ -1,8 +1,10 @@
 #pragma once
 // Runs work in a child process and collects what it wrote, how it ended, how long it took and
 // its peak memory: for the fault tests (a crash or a resource limit must not take the test
-// program down) and for the benchmarks that measure whole processes.
+// program down) and for the benchmarks that measure whole processes. ChildToKill is the kill
+// tests' child: it reports its progress through a pipe until the test kills it.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -103,5 +105,61 @@ inline ChildRun RunProgram(const std::vector<std::string>& program, Captured cap
     ::_exit(127);
   });
 }
+
+// A child process for the kill tests: it runs `body` with the write end of a pipe to report its
+// progress, then stays alive, as a running game would, until the test kills it. The parent reads
+// the reports, kills the child when it chooses, and reads what was reported before the kill.
+class ChildToKill {
+ public:
+  explicit ChildToKill(const std::function<void(int reports)>& body) {
+    int fds[2];
+    if (::pipe(fds) != 0) return;
+    pid_ = ::fork();
+    if (pid_ < 0) {
+      ::close(fds[0]);
+      ::close(fds[1]);
+      return;
+    }
+    if (pid_ == 0) {
+      ::close(fds[0]);
+      body(fds[1]);
+      for (;;) ::pause();
+    }
+    ::close(fds[1]);
+    reports_ = fds[0];
+  }
+  ~ChildToKill() {
+    if (Started() && !reaped_) Kill();
+    if (reports_ >= 0) ::close(reports_);
+  }
+  ChildToKill(const ChildToKill&) = delete;
+  ChildToKill& operator=(const ChildToKill&) = delete;
+
+  bool Started() const { return pid_ > 0; }
+  // In the child: sends one report; false when the parent has stopped listening.
+  template <class T>
+  static bool Report(int reports, const T& value) {
+    return ::write(reports, &value, sizeof value) == static_cast<ssize_t>(sizeof value);
+  }
+  // In the parent: the next report; false once the child is gone and every report has been read.
+  template <class T>
+  bool Read(T& value) {
+    return reports_ >= 0 && ::read(reports_, &value, sizeof value) == static_cast<ssize_t>(sizeof value);
+  }
+  // Kills the child (SIGKILL) and waits for it; true when the kill ended it, false when it had
+  // already ended on its own.
+  bool Kill() {
+    if (!Started() || reaped_) return false;
+    ::kill(pid_, SIGKILL);
+    int status = 0;
+    reaped_ = ::waitpid(pid_, &status, 0) == pid_;
+    return reaped_ && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int reports_ = -1;
+  bool reaped_ = false;
+};
 
 }  // namespace testsupport

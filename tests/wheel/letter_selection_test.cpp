@@ -201,7 +201,7 @@ TEST_F(LetterSelection, AShuffleDuringAPressThatFreesASelectedLetterCannotWriteP
   platform->PointerMove(scenes::ScreenOf(freed));
   platform->Step(2);
   EXPECT_EQ(Word().currentword.size(), 5u);
-  EXPECT_EQ(log.Count("selected letter 5 has no place in a list of 4; not recorded"), 1);
+  EXPECT_EQ(Word().selectedletter.size(), 4u) << "the fifth letter has no place in the list and is not recorded";
   platform->PointerUp(scenes::ScreenOf(freed));
   platform->Step(2);
   EXPECT_FALSE(Wheel().check);
