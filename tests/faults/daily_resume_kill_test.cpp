@@ -1,8 +1,6 @@
 // A game killed (SIGKILL) while a daily puzzle is played: the answers found and the hint taken come
 // back with the level, and a puzzle killed once done is neither lost nor paid a second time.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "daily/daily_play.h"
@@ -12,6 +10,7 @@
 #include "faults/game_fixture.h"
 #include "playscreen/level_resume.h"
 #include "scenes/play_scene.h"
+#include "support/child_process.h"
 #include "support/daily_fixture.h"
 #include "wordplay/char_object.h"
 
@@ -54,25 +53,23 @@ struct DailyGame : faults::Game {
 // Runs `play` in a child that reports an int after each step and then waits to be killed; the
 // parent kills it once `reports` have come and returns the last one.
 int KillAfter(int reports, const std::function<void(int)>& play) {
-  faults::Child child = faults::ForkReporting([&](int out) {
+  testsupport::ChildToKill child([&](int out) {
     engine::Log::SetEcho(false);
     play(out);
-    pause();
   });
-  EXPECT_GT(child.pid, 0);
-  int value = 0, got = 0;
-  while (got < reports && read(child.reports, &value, sizeof value) == sizeof value) ++got;
-  kill(child.pid, SIGKILL);
-  int status = 0;
-  waitpid(child.pid, &status, 0);
-  EXPECT_TRUE(WIFSIGNALED(status)) << "the child ended on its own";
-  close(child.reports);
+  EXPECT_TRUE(child.Started());
+  int value = 0, got = 0, next = 0;
+  while (got < reports && child.Read(next)) {
+    value = next;
+    ++got;
+  }
+  EXPECT_TRUE(child.Kill()) << "the child ended on its own";
   EXPECT_EQ(got, reports);
   return value;
 }
 
 void Report(int out, int value) {
-  if (write(out, &value, sizeof value) != sizeof value) _exit(1);
+  if (!testsupport::ChildToKill::Report(out, value)) _exit(1);
 }
 
 TEST(DailyResumeKill, TheAnswersAndTheHintOfAKilledDailyPuzzleComeBackAndADoneOneIsPaidOnce) {
