@@ -102,6 +102,7 @@ TEST_F(ShippedMeanings, CardsThatWereWrongShowTheSenseAPlayerExpects) {
       {"laws", "noun", "Plural of law"},          // was a part of the scriptures
       {"days", "noun", "Plural of day"},
       {"runes", "noun", "Plural of rune"},
+      {"duet", "noun", "music for two"},          // was two items of a kind
       {"mug", "noun", "cup with a handle"},
       {"dove", "noun", "bird"},
       {"crane", "noun", "lifts heavy loads"},
