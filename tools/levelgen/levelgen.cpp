@@ -968,14 +968,14 @@ int main(int argc, char** argv) {
     else if (arg == "--census") census = true;
     else if (arg == "--redo" && i + 1 < argc) {
       // "beginner:23,27": draw those levels again, keep the rest of the committed files.
-      std::string spec = argv[++i];
-      const auto colon = spec.find(':');
-      if (colon == std::string::npos || !content::CategoryFromName(spec.substr(0, colon))) {
-        std::cerr << "levelgen: --redo takes CATEGORY:N,N..., not " << spec << "\n";
+      std::string request = argv[++i];
+      const auto colon = request.find(':');
+      if (colon == std::string::npos || !content::CategoryFromName(request.substr(0, colon))) {
+        std::cerr << "levelgen: --redo takes CATEGORY:N,N..., not " << request << "\n";
         return 2;
       }
-      std::stringstream numbers(spec.substr(colon + 1));
-      for (std::string n; std::getline(numbers, n, ',');) redo[spec.substr(0, colon)].insert(std::atoi(n.c_str()));
+      std::stringstream numbers(request.substr(colon + 1));
+      for (std::string n; std::getline(numbers, n, ',');) redo[request.substr(0, colon)].insert(std::atoi(n.c_str()));
     } else {
       std::cerr << "usage: levelgen [--lists DIR] [--kinds FILE] [--out DIR] [--seed N] [--show] [--census]"
                    " [--redo CATEGORY:N,N...]\n"
