@@ -119,6 +119,11 @@ TEST_F(ShippedMeanings, CardsThatWereWrongShowTheSenseAPlayerExpects) {
       {"ail", "verb", "ill"},                     // was garlic
       {"gal", "noun", "girl"},                    // was a gallon
       {"thou", "pronoun", "you"},                 // was a thousand
+      {"axes", "noun", "Plural of axe"},         // was the plural of axis
+      {"cod", "noun", "fish"},                    // was a seed vessel
+      {"born", "adjective", "life"},              // was "Past of bear: have"
+      {"cow", "noun", "farm animal"},             // showed doubled quote marks
+      {"beak", "noun", "bird"},                   // was the mouth of animals other than birds
       {"prat", "", ""},
       {"damn", "", ""},
       {"hots", "", ""},
@@ -136,7 +141,7 @@ TEST_F(ShippedMeanings, CardsThatWereWrongShowTheSenseAPlayerExpects) {
   }
 }
 
-TEST_F(ShippedMeanings, NoCardShowsRawQuoteMarksOrABrokenBracket) {
+TEST_F(ShippedMeanings, NoCardShowsRawQuoteMarksOrBrokenText) {
   engine::Database db(std::string(QUILLORY_ASSETS_DIR) + "/ab.db", engine::OpenFlags::ReadOnly);
   ASSERT_TRUE(db.IsOpen());
   std::vector<std::string> broken;
@@ -144,7 +149,9 @@ TEST_F(ShippedMeanings, NoCardShowsRawQuoteMarksOrABrokenBracket) {
     const std::string meaning = s.Text(1);
     const auto count = [&](char c) { return std::count(meaning.begin(), meaning.end(), c); };
     if (meaning.find('`') != std::string::npos || meaning.find("''") != std::string::npos || count('(') != count(')') ||
-        count('"') % 2 != 0 || meaning.find("( ") != std::string::npos || meaning.empty() || meaning[0] == '(')
+        count('"') % 2 != 0 || meaning.find("( ") != std::string::npos || meaning.empty() || meaning[0] == '(' ||
+        meaning[0] == ' ' || meaning.find("\"\"") != std::string::npos || meaning.find(";\"") != std::string::npos ||
+        meaning.find('_') != std::string::npos)
       broken.push_back(s.Text(0) + ": " + meaning);
   }
   EXPECT_TRUE(broken.empty()) << broken.size() << " cards: " << ::testing::PrintToString(broken);

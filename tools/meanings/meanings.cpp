@@ -77,18 +77,20 @@ struct WordNet {
 std::string CleanGloss(const std::string& gloss) {
   std::string out;
   bool quoting = false;  // inside a `word', whose closing mark is an apostrophe
+  bool inDouble = false;  // inside a "phrase": a `word' in it takes single quotes
   for (std::size_t i = 0; i < gloss.size(); ++i) {
     const bool letterNext = i + 1 < gloss.size() && std::isalpha(static_cast<unsigned char>(gloss[i + 1]));
     if (gloss.compare(i, 2, "``") == 0 || gloss.compare(i, 2, "''") == 0) {
       out += '"';
       ++i;
     } else if (gloss[i] == '`') {
-      out += '"';
+      out += inDouble ? '\'' : '"';
       quoting = true;
     } else if (gloss[i] == '\'' && quoting && !letterNext) {
-      out += '"';
+      out += inDouble ? '\'' : '"';
       quoting = false;
     } else {
+      if (gloss[i] == '"') inDouble = !inDouble;
       out += gloss[i];
     }
   }
@@ -105,6 +107,8 @@ std::string CleanGloss(const std::string& gloss) {
   for (std::size_t at; (at = out.find(" )")) != std::string::npos;) out.erase(at, 1);
   for (std::size_t at; (at = out.find("()")) != std::string::npos;) out.erase(at, 2);
   for (std::size_t at; (at = out.find("  ")) != std::string::npos;) out.erase(at, 1);
+  // A lemma written into the gloss ("in_an_arch_manner") reads as words.
+  std::replace(out.begin(), out.end(), '_', ' ');
   // A usage note or a field label before the meaning: "(usually followed by "to") able to ...".
   if (!out.empty() && out[0] == '(')
     if (auto close = out.find(')'); close != std::string::npos && close + 2 < out.size())
@@ -113,6 +117,7 @@ std::string CleanGloss(const std::string& gloss) {
   if (auto semicolon = out.find("; "); out.size() > 90 && semicolon != std::string::npos && semicolon >= 25)
     out.resize(semicolon);
   while (!out.empty() && (out.back() == ' ' || out.back() == ';' || out.back() == ',' || out.back() == ':')) out.pop_back();
+  out.erase(0, std::min(out.size(), out.find_first_not_of(' ')));
   return out;
 }
 
@@ -145,6 +150,7 @@ const Synset& ReadSynset(WordNet& wn, std::size_t part, const std::string& offse
     std::string gloss = line.substr(bar + 3);
     // Keep the definition; the quoted examples after it are too long for a card.
     if (auto quote = gloss.find("; \""); quote != std::string::npos) gloss.resize(quote);
+    if (auto quote = gloss.find(";\""); quote != std::string::npos) gloss.resize(quote);
     if (auto quote = gloss.find(" \""); quote != std::string::npos && quote < 2) gloss.clear();
     while (!gloss.empty() && (gloss.back() == ' ' || gloss.back() == ';')) gloss.pop_back();
     synset.gloss = CleanGloss(gloss);
