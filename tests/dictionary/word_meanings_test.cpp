@@ -124,6 +124,8 @@ TEST_F(ShippedMeanings, CardsThatWereWrongShowTheSenseAPlayerExpects) {
       {"born", "adjective", "life"},              // was "Past of bear: have"
       {"cow", "noun", "farm animal"},             // showed doubled quote marks
       {"beak", "noun", "bird"},                   // was the mouth of animals other than birds
+      {"dives", "verb", "head first"},           // was cheap nightclubs
+      {"form", "noun", "shape"},                  // was a word's written or spoken shape
       {"prat", "", ""},
       {"damn", "", ""},
       {"hots", "", ""},
