@@ -126,6 +126,16 @@ TEST_F(ShippedMeanings, CardsThatWereWrongShowTheSenseAPlayerExpects) {
       {"beak", "noun", "bird"},                   // was the mouth of animals other than birds
       {"dives", "verb", "head first"},           // was cheap nightclubs
       {"form", "noun", "shape"},                  // was a word's written or spoken shape
+      {"tuna", "noun", "sea fish"},               // was a prickly pear
+      {"mole", "noun", "digs tunnels"},           // was a chemist's unit
+      {"stem", "noun", "stalk of a plant"},       // was the form of a word
+      {"plum", "noun", "fruit"},                  // was an adverb, exactly
+      {"mint", "noun", "leaves"},                 // was a large amount
+      {"may", "verb", "possible"},                // was a shrub
+      {"very", "adverb", "extremely"},            // was a usage note with raw quotes
+      {"ruby", "noun", "precious red stone"},     // was circular
+      {"mice", "noun", "Plural of mouse: a small furry animal"},
+      {"rose", "noun", "flower"},                 // was only the past of rise
       {"prat", "", ""},
       {"damn", "", ""},
       {"hots", "", ""},
