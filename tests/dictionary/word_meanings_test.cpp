@@ -126,6 +126,9 @@ TEST_F(ShippedMeanings, CardsThatWereWrongShowTheSenseAPlayerExpects) {
       {"beak", "noun", "bird"},                   // was the mouth of animals other than birds
       {"dives", "verb", "head first"},           // was cheap nightclubs
       {"form", "noun", "shape"},                  // was a word's written or spoken shape
+      {"glove", "noun", "hand"},                  // was the baseball fielder's glove
+      {"lute", "noun", "string instrument"},      // was a paste for sealing joints
+      {"hunk", "noun", "piece"},                  // had no card: its first sense is unsuitable
       {"tuna", "noun", "sea fish"},               // was a prickly pear
       {"mole", "noun", "digs tunnels"},           // was a chemist's unit
       {"stem", "noun", "stalk of a plant"},       // was the form of a word
