@@ -67,7 +67,7 @@ std::vector<std::string> MissingFromDatabase(const std::string& dbPath,
 // The word cards' figures: every answer's card and every bonus word a wheel can spell (an
 // accepted word of two letters or more that is no answer anywhere), with a card or without one.
 void CardReport(const std::string& dbPath, const std::string& listsFolder, const content::WordLists& lists,
-                const std::vector<std::pair<std::string, content::LevelFile>>& files) {
+                const std::vector<std::pair<std::string, content::LevelFile>>& files, const std::string& label) {
   sqlite3* db = nullptr;
   sqlite3_stmt* query = nullptr;
   if (sqlite3_open_v2(dbPath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK ||
@@ -90,21 +90,28 @@ void CardReport(const std::string& dbPath, const std::string& listsFolder, const
   for (const auto& [name, file] : files)
     for (const auto& level : file.levels)
       for (const auto& a : level.answers) answers.insert(content::Lower(a.word));
+  // Wheels with the same letters spell the same words: each set of letters is read once.
+  std::set<std::string> wheels;
   for (const auto& [name, file] : files)
-    for (const auto& level : file.levels)
+    for (const auto& level : file.levels) {
+      std::string letters;
+      for (const auto& letter : level.letters) letters += letter;
+      std::sort(letters.begin(), letters.end());
+      if (!wheels.insert(letters).second) continue;
       for (const auto& word : lists.dictionary)
         if (word.size() >= 2 && word.size() <= level.letters.size() && !answers.count(word) &&
             content::IsSpellableFromWheel(content::Upper(word), level.letters))
           bonus.insert(word);
+    }
   int answerCards = 0, handCards = 0, bonusCards = 0;
   std::string noCard;
   for (const auto& w : answers) answerCards += hasCard(w), handCards += hasCard(w) && own.count(w);
   for (const auto& w : bonus)
     if (hasCard(w)) ++bonusCards;
     else noCard += " " + w;
-  std::cout << "report: cards: " << answers.size() << " answers, " << answerCards << " with a card, " << handCards
+  std::cout << "report: " << label << "cards: " << answers.size() << " answers, " << answerCards << " with a card, " << handCards
             << " of them the game's own line\n"
-            << "report: cards: " << bonus.size() << " bonus words the wheels can spell, " << bonusCards << " with a card, "
+            << "report: " << label << "cards: " << bonus.size() << " bonus words the wheels can spell, " << bonusCards << " with a card, "
             << bonus.size() - bonusCards << " without" << (noCard.empty() ? "" : ":") << noCard << "\n";
   sqlite3_finalize(query);
   sqlite3_close(db);
@@ -285,14 +292,17 @@ int main(int argc, char** argv) {
     std::vector<std::pair<std::string, content::LevelFile>> categoryFiles;
     for (const auto& named : files)
       if (named.second.category != "daily") categoryFiles.push_back(named);
-    CardReport(dbPath, listsFolder, *lists, categoryFiles);
+    CardReport(dbPath, listsFolder, *lists, categoryFiles, "");
     std::set<std::string> shipped;
     for (const auto& [name, file] : files)
       if (file.category != "daily")
         for (const auto& level : file.levels)
           for (const auto& a : level.answers) shipped.insert(a.word);
     for (const auto& [name, file] : files)
-      if (file.category == "daily") DailyReport(name, file, bytes[name], shipped, review ? &*review : nullptr);
+      if (file.category == "daily") {
+        DailyReport(name, file, bytes[name], shipped, review ? &*review : nullptr);
+        CardReport(dbPath, listsFolder, *lists, {{name, file}}, name + ": ");
+      }
   }
   for (auto& f : MissingFromDatabase(dbPath, files)) failures.push_back(std::move(f));
 
