@@ -7,10 +7,13 @@
 #include "platform/log.h"
 #include "platform/store.h"
 #include "platform/tween.h"
+#include "playscreen/unavailable_levels.h"
 
 std::string LockedLevelAnswer::Line(int progress, const playscreen::Category& category) {
   return "Finish level " + std::to_string(std::clamp(progress + 1, 1, category.levels)) + " first";
 }
+
+std::string LockedLevelAnswer::UnavailableLine(int level) { return "Level " + std::to_string(level) + " can't be read"; }
 
 void LockedLevelAnswer::Update() {
   const engine::Input& in = GetInput();
@@ -43,8 +46,15 @@ void LockedLevelAnswer::Answer(const List& list, int level) {
     engine::Log::Warning("locked level: no line to say which level opens it");
     return;
   }
-  text->text = Line(Store().GetInt(list.category->progressKey), *list.category);
+  text->text = playscreen::UnavailableLevels::Of(GetEngine()).Refused(*list.category, level)
+                   ? UnavailableLine(level)
+                   : Line(Store().GetInt(list.category->progressKey), *list.category);
   n->SetActive(true);
+  // Text under the line's backing would show through it.
+  if (engine::GameObject* note = list.note.Get()) {
+    note->SetActive(false);
+    covered_ = note;
+  }
   StopAllRoutines();  // another tap shows the line for the full time again
   StartRoutine(HideNotice());
 }
@@ -65,4 +75,6 @@ void LockedLevelAnswer::Shake(engine::GameObject& button) {
 engine::Routine LockedLevelAnswer::HideNotice() {
   co_await engine::WaitForSeconds{kNoticeSeconds};
   if (engine::GameObject* n = notice.Get()) n->SetActive(false);
+  if (engine::GameObject* note = covered_.Get()) note->SetActive(true);
+  covered_ = {};
 }

@@ -10,6 +10,7 @@
 #include "platform/log.h"
 #include "platform/time.h"
 #include "playscreen/categories.h"
+#include "playscreen/unavailable_levels.h"
 #include "playscreen/diamond_balance.h"
 #include "playscreen/level_resume.h"
 #include "playscreen/levels_handler.h"
@@ -197,6 +198,9 @@ void GameManager::OnNextbtn() {
     if (!(sel.*c->selected)) continue;
     if (*c->number >= c->levels) {
       engine::Log::Info(c->finishedLine);
+      OnLevelsGo();
+    } else if (playscreen::UnavailableLevels::Of(GetEngine()).Refused(*c, *c->number + 1)) {
+      // No empty board: the list shows the next level as not available, and a tap on it says why.
       OnLevelsGo();
     } else {
       ++*c->number;

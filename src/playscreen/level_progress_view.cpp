@@ -5,6 +5,7 @@
 
 #include "platform/log.h"
 #include "platform/store.h"
+#include "playscreen/unavailable_levels.h"
 
 LevelProgressView::LevelState LevelProgressView::StateOf(int level, int progress) {
   if (level <= progress) return LevelState::Done;
@@ -40,15 +41,20 @@ void LevelProgressView::Refresh() {
     // A list not shown yet has no buttons: it is shown when it is made.
     engine::GameObject* buttons = list.buttons.Get();
     if (buttons == nullptr) continue;
+    const playscreen::UnavailableLevels& unavailable = playscreen::UnavailableLevels::Of(GetEngine());
     for (int k = 0; k < buttons->ChildCount(); ++k)
-      if (engine::GameObject* b = buttons->Child(k))
-        ShowButton(*b, StateOf(k + 1, progress), list.currentlook ? list.currentlook : currentlook);
+      if (engine::GameObject* b = buttons->Child(k)) {
+        const LevelState state = unavailable.Refused(*list.category, k + 1) ? LevelState::Unavailable : StateOf(k + 1, progress);
+        ShowButton(*b, state, list.currentlook ? list.currentlook : currentlook);
+      }
   }
 }
 
 void LevelProgressView::ShowButton(engine::GameObject& button, LevelState state, const engine::SpritePtr& current) {
-  const std::pair<const char*, LevelState> marks[] = {
-      {"Tick", LevelState::Done}, {"Highlight", LevelState::Current}, {"Lock", LevelState::Locked}};
+  const std::pair<const char*, LevelState> marks[] = {{"Tick", LevelState::Done},
+                                                      {"Highlight", LevelState::Current},
+                                                      {"Lock", LevelState::Locked},
+                                                      {"Unavailable", LevelState::Unavailable}};
   for (const auto& [name, shownIn] : marks)
     if (engine::GameObject* mark = button.FindChild(name)) mark->SetActive(state == shownIn);
   const engine::SpritePtr& look =

@@ -1,7 +1,7 @@
 #pragma once
 // Progress you can see in the main menu: "n of 45 done" under each category, and on each level
-// button whether the level is done (a tick), the one to play next (highlighted) or still locked (a
-// lock). It only shows the saved progress; which buttons can be pressed stays LevelsHandler's rule.
+// button whether the level is done (a tick), the one to play next (highlighted), still locked (a
+// lock) or not available, because it could not be read (a cross). It only shows the saved progress; which buttons can be pressed stays LevelsHandler's rule.
 #include <array>
 #include <string>
 
@@ -13,10 +13,10 @@
 
 class LevelProgressView : public engine::BehaviourOf<LevelProgressView> {
  public:
-  enum class LevelState { Done, Current, Locked };
+  enum class LevelState { Done, Current, Locked, Unavailable };
 
-  // One category: its level buttons (in level order, each with the marks "Tick", "Lock" and
-  // "Highlight" as children) and the caption under its name on the category screen.
+  // One category: its level buttons (in level order, each with the marks "Tick", "Lock",
+  // "Unavailable" and "Highlight" as children) and the caption under its name on the category screen.
   struct List {
     const playscreen::Category* category = nullptr;
     engine::ObjectRef buttons;

@@ -8,6 +8,7 @@
 #include "platform/store.h"
 #include "playscreen/categories.h"
 #include "playscreen/level_resume.h"
+#include "playscreen/unavailable_levels.h"
 
 std::shared_ptr<LevelsHandler::Selection> LevelsHandler::instance = std::make_shared<LevelsHandler::Selection>();
 std::int32_t LevelsHandler::beginnerlvl = 0;
@@ -28,20 +29,22 @@ void LevelsHandler::Start() {
 }
 
 void LevelsHandler::UnlockLists() {
-  for (const playscreen::Category* c : playscreen::kCategories) Unlock(this->*c->buttons, c->progressKey, c->levels - 1);
+  for (const playscreen::Category* c : playscreen::kCategories) Unlock(*c);
 }
 
-void LevelsHandler::Unlock(const engine::ObjectRef& container, const char* progressKey, int lastIndex) {
+void LevelsHandler::Unlock(const playscreen::Category& category) {
   // A list not shown yet has no buttons: they are unlocked when it is made.
-  engine::GameObject* c = container.Get();
+  engine::GameObject* c = (this->*category.buttons).Get();
   if (c == nullptr) return;
-  for (int k = 0; k <= Store().GetInt(progressKey) && k <= lastIndex; ++k) {
+  const playscreen::UnavailableLevels& unavailable = playscreen::UnavailableLevels::Of(GetEngine());
+  for (int k = 0; k <= Store().GetInt(category.progressKey) && k < category.levels; ++k) {
     engine::GameObject* child = k < c->ChildCount() ? c->Child(k) : nullptr;
     auto* button = child != nullptr ? child->GetComponent<engine::Button>() : nullptr;
     if (button == nullptr) {
-      engine::Log::Warning("LevelsHandler: no level button " + std::to_string(k + 1) + " for " + progressKey);
+      engine::Log::Warning("LevelsHandler: no level button " + std::to_string(k + 1) + " for " + category.progressKey);
       break;
     }
+    if (unavailable.Refused(category, k + 1)) continue;  // stays locked: there is nothing to play
     button->interactable = true;
     if (unlockedlook)
       if (auto* img = child->GetComponent<engine::Image>()) img->sprite = unlockedlook;
@@ -49,17 +52,18 @@ void LevelsHandler::Unlock(const engine::ObjectRef& container, const char* progr
 }
 
 void LevelsHandler::ShowStoredLocks() {
-  for (const playscreen::Category* c : playscreen::kCategories) Relock(this->*c->buttons, c->progressKey, c->levels - 1);
+  for (const playscreen::Category* c : playscreen::kCategories) Relock(*c);
 }
 
-void LevelsHandler::Relock(const engine::ObjectRef& container, const char* progressKey, int lastIndex) {
-  engine::GameObject* c = container.Get();
+void LevelsHandler::Relock(const playscreen::Category& category) {
+  engine::GameObject* c = (this->*category.buttons).Get();
   if (c == nullptr) return;
-  const int progress = Store().GetInt(progressKey);
+  const playscreen::UnavailableLevels& unavailable = playscreen::UnavailableLevels::Of(GetEngine());
+  const int progress = Store().GetInt(category.progressKey);
   for (int k = 0; k < c->ChildCount(); ++k) {
     engine::GameObject* child = c->Child(k);
     if (auto* button = child != nullptr ? child->GetComponent<engine::Button>() : nullptr)
-      button->interactable = k <= progress && k <= lastIndex;
+      button->interactable = k <= progress && k < category.levels && !unavailable.Refused(category, k + 1);
   }
 }
 

@@ -46,7 +46,8 @@ class LevelsHandler : public engine::BehaviourOf<LevelsHandler> {
   void Start() override;
   void Update() override;
   // Makes exactly the levels the stored progress opens usable, locking the others again (after
-  // the saved data was erased, so no list shows a level the progress no longer opens).
+  // the saved data was erased, so no list shows a level the progress no longer opens). A level
+  // that cannot be played stays locked whatever the progress.
   void ShowStoredLocks();
 
   // Level buttons: select level l of the category and start loading the play scene.
@@ -66,7 +67,7 @@ class LevelsHandler : public engine::BehaviourOf<LevelsHandler> {
 
  private:
   void Choose(const playscreen::Category& category, std::int32_t l);
-  void Unlock(const engine::ObjectRef& container, const char* progressKey, int lastIndex);
-  void Relock(const engine::ObjectRef& container, const char* progressKey, int lastIndex);
+  void Unlock(const playscreen::Category& category);
+  void Relock(const playscreen::Category& category);
   std::shared_ptr<engine::AsyncOperation> loading_;
 };

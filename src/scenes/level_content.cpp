@@ -15,6 +15,7 @@
 #include "playscreen/categories.h"
 #include "playscreen/game_manager.h"
 #include "playscreen/level_resume.h"
+#include "playscreen/unavailable_levels.h"
 #include "scenes/game_scenes.h"
 #include "scenes/theme.h"
 #include "wheel/chosen_letter_look.h"
@@ -652,6 +653,8 @@ LevelContent BuildLevelContent(engine::Scene& scene, GameManager& gm, engine::Ga
         }
       }
       if (def == nullptr || !problems.empty()) {
+        // A shipped level that fails only once built is as unavailable as one its file refused.
+        if (checked != &authored) playscreen::UnavailableLevels::Of(scene.GetEngine()).Refuse(category, number);
         built.rejected = true;
         built.letters.clear();
         built.letterObjects.clear();
@@ -736,6 +739,8 @@ void LevelLibrary::Read(engine::Engine& engine) {
     if (defs.empty() && errors.empty()) errors.push_back(std::string(category.levelFile) + ": holds no level");
     checked.errors = std::move(errors);
     for (const auto& e : checked.errors) engine::Log::Error(e);
+    for (int number = 1; number <= category.levels; ++number)
+      if (checked.Find(number) == nullptr) playscreen::UnavailableLevels::Of(engine).Refuse(category, number);
     categories_.push_back(std::move(checked));
   }
 }

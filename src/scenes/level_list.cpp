@@ -11,7 +11,9 @@
 #include "playscreen/categories.h"
 #include "playscreen/level_progress_view.h"
 #include "playscreen/levels_handler.h"
+#include "playscreen/unavailable_levels.h"
 #include "scenes/game_scenes.h"
+#include "scenes/level_content.h"
 #include "scenes/theme.h"
 
 namespace scenes {
@@ -43,9 +45,9 @@ GameObject& MakeLevelGrid(engine::Scene& s, GameObject& panel, LevelsHandler& le
     MakeImage(s, b, "Highlight", centre, size + Vec2(10, 10), Theme::Get().Sprite("ring")).SetActive(false);
     MakeImage(s, b, "Tick", centre + Vec2(size.x / 2 - 18, size.y / 2 - 12), {24, 24}, Theme::Get().Sprite("icon_tick"))
         .SetActive(false);
-    MakeImage(s, b, "Lock", centre + Vec2(size.x / 2 - 18, -size.y / 2 + 14), {24, 24}, Theme::Get().Sprite("icon_lock"),
-              p.textDim)
-        .SetActive(false);
+    const Vec2 corner = centre + Vec2(size.x / 2 - 18, -size.y / 2 + 14);
+    MakeImage(s, b, "Lock", corner, {24, 24}, Theme::Get().Sprite("icon_lock"), p.textDim).SetActive(false);
+    MakeImage(s, b, "Unavailable", corner, {24, 24}, Theme::Get().Sprite("icon_cross"), p.error).SetActive(false);
     const int level = i + 1;
     const engine::Ref<LevelsHandler> handler(&levels);
     const auto select = list.select;
@@ -86,6 +88,17 @@ void LevelListBuilder::Awake() {
   back.GetComponent<engine::Button>()->interactable = false;
   anchor.reset();
   GameObject& grid = MakeLevelGrid(s, panel, *handler, list);
+  // Child 3, beside the back button: which levels could not be read (their buttons carry a
+  // cross). The level files are read now if no play scene has read them yet; the line a tap on
+  // such a level shows lies over this note.
+  LevelLibrary::Of(s.GetEngine());
+  const std::string note = playscreen::UnavailableLevels::Note(playscreen::UnavailableLevels::Of(s.GetEngine()).In(list));
+  if (!note.empty()) {
+    anchor.emplace(s, kAnchorBottom);
+    GameObject& label = SlidLeft(MakeLabel(s, panel, "UnavailableNote", {475, kMenuBackY}, {410, 84}, note, 26, p.textDim));
+    anchor.reset();
+    if (LockedLevelAnswer* answer = locked.Get()) answer->lists[list.index].note = &label;
+  }
   // The progress shown on the new buttons, as it would have been had they been made with the menu.
   handler->*list.buttons = &grid;
   handler->UnlockLists();

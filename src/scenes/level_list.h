@@ -28,7 +28,8 @@ inline constexpr float kMenuBackY = 130;
 engine::GameObject& SlidLeft(engine::GameObject& o);
 
 // Makes child 0 the title, child 1 the back button (usable 1.5 s after the list opens), child 2
-// the grid of level buttons, locked as authored until the progress unlocks them.
+// the grid of level buttons, locked as authored until the progress unlocks them, and, when some
+// levels could not be read, child 3 the note that says which.
 class LevelListBuilder : public engine::BehaviourOf<LevelListBuilder> {
  public:
   const playscreen::Category* category = nullptr;

@@ -10,7 +10,10 @@
 
 #include "faults/fault_fixture.h"
 #include "faults/game_fixture.h"
+#include "menu/locked_level_answer.h"
+#include "platform/store.h"
 #include "scenes/level_content.h"
+#include "scenes/play_scene.h"
 
 namespace {
 
@@ -89,6 +92,69 @@ TEST(LevelFileFaults, EachBadValueIsSaidInOneLineAndOnlyItsLevelIsRefused) {
     ASSERT_NE(container, nullptr);
     EXPECT_EQ(container->ChildCount(), playscreen::kBeginner.levels);
   }
+}
+
+// Level 2 gone from the file, level 5 with a wheel no level may have, the progress past level 4:
+// both show as not available in the list, a tap on one says why, and next after level 4 leads back
+// to the list instead of level 5's empty board.
+TEST(LevelFileFaults, ALevelThatCannotBePlayedIsNotAvailableInItsListAndATapSaysWhy) {
+  TempFolder assets("level-file-unavailable");
+  TempFolder data("level-file-unavailable-data");
+  faults::CopyShippedAssets(assets);
+  json file = ReadJson(assets / "levels/beginner.json");
+  json& levels = file["levels"];
+  while (levels[4]["letters"].size() < 100) levels[4]["letters"].push_back("Q");
+  levels.erase(1);
+  WriteJson(assets / "levels/beginner.json", file);
+  engine::KeyValueStore::Open(data.Path() + "/prefs.db")->SetInt(playscreen::kBeginner.progressKey, 4);
+
+  engine::LogCapture log;
+  faults::Game game(assets.Path(), data.Path());
+  scenes::GameDriver& d = game.driver;
+  game.platform->Advance(1.2);
+  ASSERT_TRUE(d.Tap("PlayButton")) << d.LastError();
+  game.platform->Advance(1.6);
+  ASSERT_TRUE(d.Tap(playscreen::kBeginner.categoryButton)) << d.LastError();
+  game.platform->Advance(1.6);
+  auto mark = [&](int level, const char* name) {
+    const engine::GameObject* m = game.E().Find("BeginnerLevel" + std::to_string(level))->FindChild(name);
+    return m != nullptr && m->ActiveSelf();
+  };
+  for (int level : {1, 2, 3, 4, 5, 6}) {
+    SCOPED_TRACE(level);
+    const bool unavailable = level == 2 || level == 5;
+    EXPECT_EQ(game.E().Find("BeginnerLevel" + std::to_string(level))->GetComponent<engine::Button>()->interactable.Get(),
+              !unavailable && level <= 5);
+    EXPECT_EQ(mark(level, "Unavailable"), unavailable);
+    EXPECT_EQ(mark(level, "Tick"), !unavailable && level <= 4);
+    EXPECT_EQ(mark(level, "Lock"), level == 6);
+  }
+  ASSERT_TRUE(d.IsShown("UnavailableNote"));
+  EXPECT_EQ(d.Shown("UnavailableNote")->GetComponent<engine::Text>()->text, "Levels 2 and 5 could not be read");
+
+  // A tap says why, over the note, and opens nothing.
+  engine::Vec2 at;
+  ASSERT_TRUE(d.ScreenCentre("BeginnerLevel5", at));
+  d.TapAt(at);
+  ASSERT_TRUE(d.IsShown("LockedLevelNotice"));
+  EXPECT_EQ(d.Shown("LockedLevelNotice")->FindChild("Text")->GetComponent<engine::Text>()->text, "Level 5 can't be read");
+  EXPECT_FALSE(d.IsShown("UnavailableNote"));
+  game.platform->Advance(LockedLevelAnswer::kNoticeSeconds + 0.2);
+  EXPECT_FALSE(d.IsShown("LockedLevelNotice"));
+  EXPECT_TRUE(d.IsShown("UnavailableNote"));
+  game.platform->Advance(3.5);
+  EXPECT_EQ(game.Scene(), scenes::kMenuScene);
+  EXPECT_FALSE(d.IsShown("LoadingImage"));
+
+  // Next after level 4 comes back to this list.
+  ASSERT_TRUE(d.Tap("BeginnerLevel4")) << d.LastError();
+  ASSERT_TRUE(d.WaitUntil([&] { return game.Scene() == scenes::kPlayScene; }, 5));
+  game.platform->Step(2);
+  EXPECT_GT(d.PlayLevel(), 0) << d.LastError();
+  ASSERT_TRUE(d.Tap(scenes::play_names::kNext, 8)) << d.LastError();
+  EXPECT_TRUE(d.WaitUntil([&] { return game.Scene() == scenes::kMenuScene && d.IsShown("BeginnerLevelsPanel"); }, 3))
+      << "next opened level 5's empty board";
+  EXPECT_EQ(log.Count("beginner level 5: letters: 100 letters", true), 1);
 }
 
 TEST(LevelFileFaults, ASessionReadsEachLevelFileOnceAndRebuildsThePlaySceneFromIt) {
