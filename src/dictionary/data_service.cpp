@@ -191,6 +191,12 @@ void DataService::OpenPackagedInMemory(const std::string& name, const engine::By
     engine::Log::Warning("Database " + name + " cannot be placed in the data folder; words are looked up in the game's packaged copy in memory");
 }
 
+bool DataService::HoldsWords() const {
+  if (!IsOpen()) return false;
+  const auto rows = _connection->ProbeInts("SELECT count(*) FROM (SELECT 1 FROM words LIMIT 1)");
+  return rows && !rows->empty() && rows->front() > 0;
+}
+
 engine::RecordQuery<words> DataService::GetWords(std::string_view spelled) {
   std::string q = LowerAscii(spelled);
   engine::Log::Info(q);

@@ -33,6 +33,9 @@ class DataService {
   // The database path in the persistent data folder, and whether a connection is open.
   const std::string& DatabasePath() const { return path_; }
   bool IsOpen() const { return _connection && _connection->IsOpen(); }
+  // Whether the placed dictionary holds any word: one whose words table is empty or missing
+  // opens and answers, yet credits nothing.
+  bool HoldsWords() const;
 
  private:
   void PlaceDatabase(const std::string& name);

@@ -28,6 +28,7 @@
 #include "scenes/theme.h"
 #include "wordplay/char_object.h"
 #include "wordplay/word_card.h"
+#include "wordplay/word_list_notice.h"
 #include "wordplay/word_motion.h"
 
 namespace scenes {
@@ -431,6 +432,17 @@ void BuildDiamondPanels(PlayScreen& ps) {
   gm.networkerrorpanel = &network;
 }
 
+// The card that says no word can be checked, shown as the level opens when the word list is damaged.
+void BuildWordListNotice(PlayScreen& ps) {
+  engine::Scene& s = ps.s;
+  GameObject& panel = MakeOverlay(s, ps.canvas, "WordListPanel");
+  OneLineTitle(MakeCard(s, panel, {360, 660}, {600, 500}, WordListNotice::kTitle));
+  MakeLabel(s, panel, "Reason", {360, 670}, {520, 200}, WordListNotice::kReason, 30, Theme::Get().Colors().panelText);
+  auto& notice = s.CreateObject("WordListNotice").AddComponent<WordListNotice>();
+  MakeButton(s, panel, "WordListOkButton", {360, 500}, {260, 86}, "OK", &notice, "OnClose");
+  notice.panel = &panel;
+}
+
 // Level complete: the caption, then on to the next level or back to the list; and the reward's
 // coins, which pop over the panel's veil, above its card.
 void BuildCompletePanel(PlayScreen& ps) {
@@ -589,6 +601,7 @@ void BuildPlayScene(engine::Scene& s) {
   BuildPausePanel(ps);
   BuildDiamondPanels(ps);
   BuildCompletePanel(ps);
+  BuildWordListNotice(ps);
   if (ps.dailyDone != nullptr) BuildDailyCard(ps);
   BuildMotion(ps, content);
   BuildPauseVeil(ps);

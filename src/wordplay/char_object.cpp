@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "dictionary/data_service.h"
+#include "dictionary/word_list_check.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/store.h"
@@ -187,7 +188,8 @@ void CharObject::NotCorrectFeedback() {
   if (WordMotion* m = motion.Get()) m->Shake(spelledword);
   if (engine::GameObject* g = floatingerrortxtgbt.Get()) g->SetActive(true);
   if (engine::Text* t = floatingerrortxt.Get()) {
-    t->text = kNotCorrectMessage;
+    // With a damaged word list every word is refused: the message says why instead.
+    t->text = WordListCheck::Of(GetEngine()) == WordListCheck::Result::Usable ? kNotCorrectMessage : WordListCheck::kPlayerLine;
     StartRoutine(FadeTextToFullAlpha(0.1f, floatingerrortxt));
     StartRoutine(FadeTextToZeroAlpha(0.5f, floatingerrortxt));
   } else {

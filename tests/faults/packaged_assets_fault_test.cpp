@@ -7,7 +7,10 @@
 
 #include "faults/fault_fixture.h"
 #include "faults/game_fixture.h"
+#include "dictionary/word_list_check.h"
+#include "platform/database.h"
 #include "platform/store.h"
+#include "wordplay/char_object.h"
 #include "scenes/level_choice.h"
 
 namespace {
@@ -74,6 +77,58 @@ TEST(PackagedAssetFaults, ABrokenPackagedDictionaryIsLoggedTheGameRunsAndNothing
     // Never an empty or partial database left in the data folder to block a later copy.
     EXPECT_FALSE(std::filesystem::exists(data / "ab.db"));
     EXPECT_FALSE(std::filesystem::exists(data / "ab.db.tmp"));
+    ExpectProgressKept(data.Path());
+  }
+}
+
+// A dictionary that credits nothing, whether it cannot be read or holds no word: one line as the
+// first level opens, before any word is spelled; a card says so over the level, and the miss
+// message says it again when an answer is refused. Nothing is paid and the game goes on.
+TEST(PackagedAssetFaults, ADictionaryThatCreditsNoWordIsSaidAtTheFirstLevelAndToThePlayer) {
+  struct Case {
+    const char* name;
+    const char* sql;  // run on the packaged copy; none: the file is removed
+    const char* line;
+  } cases[] = {
+      {"an empty words table", "DELETE FROM words; VACUUM;", "Database ab.db holds no words; no spelled word can be credited"},
+      {"no words table", "DROP TABLE words; VACUUM;", "Database ab.db holds no words; no spelled word can be credited"},
+      {"missing", nullptr, "Database ab.db could not be read from the game's package; no word can be looked up"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder assets(std::string("words-") + c.name), data(std::string("words-data-") + c.name);
+    faults::CopyShippedAssets(assets);
+    if (c.sql != nullptr) {
+      auto db = std::make_shared<engine::Database>((assets / "ab.db").string(), engine::OpenFlags::ReadWrite);
+      ASSERT_TRUE(db->Execute(c.sql)) << db->LastError();
+    } else {
+      std::filesystem::remove(assets / "ab.db");
+    }
+    SaveProgress(data.Path());
+    engine::LogCapture log;
+    {
+      faults::Game game(assets.Path(), data.Path());
+      const auto answers = game.BeginnerAnswers(1);
+      ASSERT_FALSE(answers.empty());
+      game.platform->Advance(1.2);
+      game.OpenBeginner(1);
+      EXPECT_EQ(log.Count(c.line), 1) << "no line as the level opens";
+      ASSERT_TRUE(game.driver.IsShown("WordListPanel"));
+      ASSERT_TRUE(game.driver.Tap("WordListOkButton")) << game.driver.LastError();
+      EXPECT_FALSE(game.driver.IsShown("WordListPanel"));
+
+      ASSERT_TRUE(game.driver.Spell(answers.front())) << game.driver.LastError();
+      game.platform->Step(2);
+      for (const auto& a : game.driver.Answers()) {
+        EXPECT_FALSE(a.filled) << a.word;
+      }
+      EXPECT_EQ(CharObject::instance->floatingerrortxt->text.Get(), WordListCheck::kPlayerLine);
+      if (c.sql != nullptr) {
+        EXPECT_EQ(log.Count(c.line), 1) << "said again at a spelled word";
+      }
+      game.platform->Advance(2.0);
+      EXPECT_EQ(game.Scene(), scenes::kPlayScene);
+    }
     ExpectProgressKept(data.Path());
   }
 }
