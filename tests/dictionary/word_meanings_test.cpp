@@ -139,7 +139,7 @@ TEST_F(ShippedMeanings, CardsThatWereWrongShowTheSenseAPlayerExpects) {
       {"ruby", "noun", "precious red stone"},     // was circular
       {"mice", "noun", "Plural of mouse: a small furry animal"},
       {"rose", "noun", "flower"},                 // was only the past of rise
-      {"hoc", "adjective", "one purpose"},        // had no card
+      {"hoc", "pronoun", "one purpose"},          // had no card
       {"sex", "noun", "male or female"},          // had no card: its first sense is unsuitable
       {"geld", "", ""},
       {"prat", "", ""},
