@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "daily/daily_puzzles.h"
@@ -73,6 +74,49 @@ TEST(DailyPuzzlesTest, BadEntriesAreSkippedWithAReasonAndTheOtherDatesStillPlay)
     }
     EXPECT_NE(reasons.find(c.reason), std::string::npos) << reasons;
   }
+}
+
+// The index walks the file without the full parser: it must call a file broken anywhere, or not an
+// object, unreadable exactly as the full parser would, and read every well-formed spelling of a date and a number.
+TEST(DailyPuzzlesTest, TheIndexTakesAFileAsWellFormedExactlyWhenTheFullParserDoes) {
+  const std::string good = Level("2026-12-01", 1);
+  const std::string texts[] = {
+      File(good),
+      " \n\t" + File(good) + " \r\n",
+      File(good) + " x",
+      File(good) + "}",
+      R"({"category":"daily","levels":[)" + good + ",]}",
+      R"({"category":"daily","levels":[)" + good + "}",
+      R"({"category":"daily" "levels":[)" + good + "]}",
+      R"({"category":"daily","levels":[)" + good + R"(],"note":"tab	inside"})",
+      R"({"category":"daily","levels":[)" + good + R"(],"note":"bad \q escape"})",
+      R"({"category":"daily","levels":[)" + good + R"(],"note":"\u00e9 and \" and \\"})",
+      R"({"category":"daily","levels":[)" + good + R"(],"n":[01]})",
+      R"({"category":"daily","levels":[)" + good + R"(],"n":[-0.5e+3, 1E2, true, false, null, {}, []]})",
+      R"({"category":"daily","levels":[)" + good + R"(],"n":1.})",
+      R"({"category":"daily","levels":[)" + good + R"(],"n":tru})",
+      R"({"category":"daily","levels":[)" + good + R"(],"n":{"a":}})",
+      R"({"category":"daily","levels":[)" + good + R"(],"n":{"a" 1}})",
+      std::string(R"({"category":"daily","levels":[)") + std::string(5000, '[') + std::string(5000, ']') + "]}",
+      "[" + File(good) + "]",
+      "",
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text.substr(0, 120));
+    const bool object = nlohmann::json::parse(text, nullptr, false).is_object();
+    auto file = DailyPuzzles::FromText(text);
+    EXPECT_EQ(file->Problem().find("not a JSON object") == std::string::npos, object) << file->Problem();
+    if (object && text.find(good) != std::string::npos) {
+      EXPECT_TRUE(file->Has(D("2026-12-01")));
+    }
+  }
+  // A date written with escapes, and numbers the full parser reads as the same whole number.
+  auto escaped = DailyPuzzles::FromText(File(R"({"date":"2026-12-0\u0031","number":1,"letters":["T","E","A"],)"
+                                             R"("grid":{"cols":3,"rows":1},"answers":[{"word":"TEA","slot":5,"cells":[[0,0],[1,0],[2,0]]}]},)" +
+                                             Level("2026-12-02", 1)));
+  EXPECT_TRUE(escaped->Has(D("2026-12-01")));
+  EXPECT_FALSE(escaped->Has(D("2026-12-02")));
+  EXPECT_NE(escaped->Problem().find("is used twice"), std::string::npos) << escaped->Problem();
 }
 
 TEST(DailyPuzzlesTest, TheShippedFileIsIndexedOnceWhileItsBytesStayTheSame) {
