@@ -50,10 +50,11 @@ void RepairSavedRanges(engine::KeyValueStore& store) {
   playscreen::DiamondBalance::Repair(store);
 }
 
-void UseStoredLook(engine::Scene& scene) {
+Theme::AssetsScope UseStoredLook(engine::Scene& scene) {
   const engine::KeyValueStore& store = scene.GetEngine().Store();
   Theme::Get().UseLook({settings::IsOn(store, settings::Setting::HighContrast),
                         settings::IsOn(store, settings::Setting::LargeText)});
+  return Theme::AssetsScope(scene.GetEngine().Files());
 }
 
 namespace widgets {

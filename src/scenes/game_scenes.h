@@ -7,6 +7,7 @@
 #include "platform/assets.h"
 #include "platform/math.h"
 #include "platform/screen.h"
+#include "scenes/theme.h"
 #include "scenes/scene_numbers.h"
 
 namespace engine {
@@ -35,8 +36,9 @@ void BuildMenuScene(engine::Scene& scene);
 void BuildPlayScene(engine::Scene& scene);
 
 // Picks the theme's look (High contrast, Large text) from the scene's store; every builder calls
-// it first, so a screen is built in the look the player chose.
-void UseStoredLook(engine::Scene& scene);
+// it first, so a screen is built in the look the player chose. While the returned scope lives the
+// theme reads its prebuilt sprites from the scene's packaged assets.
+[[nodiscard]] Theme::AssetsScope UseStoredLook(engine::Scene& scene);
 
 namespace widgets {
 

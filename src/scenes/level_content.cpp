@@ -749,7 +749,7 @@ std::shared_ptr<LevelContent> RegisterWordplayTestScene(engine::Engine& engine, 
                                                         WordplayTestSceneOptions options) {
   auto record = std::make_shared<LevelContent>();
   engine.RegisterScene(sceneNumber, "wordplay test", [record, options](engine::Scene& scene) {
-    UseStoredLook(scene);
+    const auto assets = UseStoredLook(scene);
     Theme& theme = Theme::Get();
     GameObject& cam = scene.CreateObject("Main Camera");
     cam.SetTag("MainCamera");

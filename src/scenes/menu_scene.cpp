@@ -327,7 +327,7 @@ void BuildLoadingScreen(MenuScreen& ms) {
 }  // namespace
 
 void BuildMenuScene(engine::Scene& s) {
-  UseStoredLook(s);
+  const auto assets = UseStoredLook(s);
   MakeCamera(s);
   MakeSound(s, nullptr, "AudioManager", "music", true, true);
   MenuScreen ms = BuildMenuBehaviours(s);

@@ -579,7 +579,7 @@ void BuildPauseVeil(PlayScreen& ps) {
 }  // namespace
 
 void BuildPlayScene(engine::Scene& s) {
-  UseStoredLook(s);
+  const auto assets = UseStoredLook(s);
   // The daily puzzle builds its own level alone; the categories' levels are not built.
   const std::optional<engine::CalendarDate> daily = daily::DailySelection::Chosen();
   BuildWorld(s, daily.has_value());

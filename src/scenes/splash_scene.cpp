@@ -12,7 +12,7 @@ namespace scenes {
 
 void BuildSplashScene(engine::Scene& scene) {
   using namespace widgets;
-  UseStoredLook(scene);
+  const auto assets = UseStoredLook(scene);
   const Palette& p = Theme::Get().Colors();
   MakeCamera(scene);
   engine::GameObject& canvas = MakeCanvas(scene, "Canvas");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/log.h"
+#include "platform/png.h"
 
 namespace scenes {
 
@@ -450,15 +451,60 @@ engine::SpritePtr Theme::Sprite(const std::string& name) {
   const std::string key = Key(name);
   auto it = sprites_.find(key);
   if (it != sprites_.end()) return it->second;
-  auto s = look_.highContrast ? MakeHighContrast(name) : nullptr;
+  auto s = look_.highContrast ? MakeHighContrast(name) : Make(name);
   if (s == nullptr) s = Make(name);
+  if (!look_.highContrast) s = FromPackaged(s);
   sprites_[key] = s;
   return s;
+}
+
+Theme::AssetsScope::AssetsScope(const engine::FileSystem& files) {
+  Theme& theme = Get();
+  std::lock_guard lock(theme.mutex_);
+  previous_ = theme.files_;
+  theme.files_ = &files;
+}
+
+Theme::AssetsScope::~AssetsScope() {
+  Theme& theme = Get();
+  std::lock_guard lock(theme.mutex_);
+  theme.files_ = previous_;
+}
+
+bool Theme::FromAssets(const std::string& name) {
+  std::lock_guard lock(mutex_);
+  return fromAssets_.count(Key(name)) > 0;
+}
+
+// The picture's bytes are read now, while the assets are in scope, and turned into pixels when the
+// sprite is first drawn; a picture that does not decode to the painted one's size is painted.
+engine::SpritePtr Theme::FromPackaged(engine::SpritePtr painted) {
+  if (files_ == nullptr || painted == nullptr || painted->texture == nullptr) return painted;
+  auto bytes = files_->ReadAsset("sprites/" + painted->name + ".png");
+  if (!bytes) return painted;
+  const std::shared_ptr<Texture> code = painted->texture;
+  auto png = std::make_shared<const engine::Bytes>(std::move(*bytes));
+  auto tex = std::make_shared<Texture>(code->Name(), code->Width(), code->Height(), Color::Clear(), [png, code](Texture& canvas) {
+    std::string error;
+    auto image = engine::DecodePng(*png, error);
+    if (image && (image->width != code->Width() || image->height != code->Height()))
+      error = std::to_string(image->width) + " x " + std::to_string(image->height) + " pixels, not " +
+              std::to_string(code->Width()) + " x " + std::to_string(code->Height());
+    if (error.empty()) {
+      canvas.MutablePixels() = std::move(image->pixels);
+      return;
+    }
+    engine::Log::Warning("sprite \"sprites/" + code->Name() + ".png\" cannot be read (" + error + "); painting it");
+    canvas.MutablePixels() = code->Pixels();
+  });
+  fromAssets_.insert(Key(painted->name));
+  return std::make_shared<engine::Sprite>(engine::Sprite{painted->name, tex, painted->border});
 }
 
 void Theme::Forget() {
   std::lock_guard lock(mutex_);
   sprites_.clear();
+  fromAssets_.clear();
   clips_.clear();
 }
 
@@ -482,6 +528,7 @@ engine::SpritePtr Theme::Sprite(const std::string& name, const std::string& cate
   auto s = MakeAccented(key, CategoryAccent(category));
   if (s == nullptr) return Sprite(name);
   std::lock_guard lock(mutex_);
+  s = FromPackaged(s);
   sprites_[key] = s;
   return s;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 
 #include "platform/assets.h"
@@ -63,6 +64,21 @@ class Theme {
   // Drops every sprite and sound made so far, so the next scene makes its own (a new launch in the
   // same process: tests of what a start-up makes).
   void Forget();
+  // While one lives (a scene being built), sprites of the default look that the build made into
+  // the packaged assets (sprites/<name>.png, drawn by tools/icongen from this theme) are read
+  // from there instead of being painted; a sprite asked for outside one is painted as before.
+  class AssetsScope {
+   public:
+    explicit AssetsScope(const engine::FileSystem& files);
+    ~AssetsScope();
+    AssetsScope(const AssetsScope&) = delete;
+    AssetsScope& operator=(const AssetsScope&) = delete;
+
+   private:
+    const engine::FileSystem* previous_;
+  };
+  // Whether the sprite of this name (in the current look) was read from the packaged assets.
+  bool FromAssets(const std::string& name);
   // Picks the look for the scenes built from now on; sprites are kept per look.
   void UseLook(Look look) { look_ = look; }
   const Look& CurrentLook() const { return look_; }
@@ -86,6 +102,8 @@ class Theme {
   engine::SpritePtr Make(const std::string& name);
   engine::SpritePtr MakeHighContrast(const std::string& name);
   engine::SpritePtr MakeAccented(const std::string& name, const Accent& accent);
+  // `painted` read from its packaged picture when the assets in scope hold one.
+  engine::SpritePtr FromPackaged(engine::SpritePtr painted);
   std::string Key(const std::string& name) const { return look_.highContrast ? "hc:" + name : name; }
   Palette palette_;
   Palette contrast_ = HighContrastPalette();
@@ -93,6 +111,8 @@ class Theme {
   std::mutex mutex_;
   std::map<std::string, engine::SpritePtr> sprites_;
   std::map<std::string, engine::AudioClipPtr> clips_;
+  const engine::FileSystem* files_ = nullptr;  // the assets of the scene being built
+  std::set<std::string> fromAssets_;
 };
 
 }  // namespace scenes

@@ -1,8 +1,11 @@
 // Draws the game's icon, a letter wheel with a gem at its heart, and writes it as PNG files at
-// the sizes a desktop entry and a phone's launcher use. Run by the build; needs nothing but the
-// standard library (the PNG is written with stored deflate blocks, so no compressor is needed).
+// the sizes a desktop entry and a phone's launcher use; and writes the theme's sprites that look
+// the same on every run as PNG files, so a launch reads them instead of painting them. Run by the
+// build (the PNG is written with stored deflate blocks, so no compressor is needed).
 //
-//   icongen OUT_DIR SIZE...      writes OUT_DIR/quillory-SIZE.png for each size
+//   icongen OUT_DIR SIZE...               writes OUT_DIR/quillory-SIZE.png for each size
+//   icongen --sprites OUT_DIR NAME...     writes OUT_DIR/NAME.png for each of the theme's sprites,
+//                                         drawn in the default look ("button@daily": a category's)
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -13,6 +16,9 @@
 #include <iostream>
 #include <string>
 #include <vector>
+
+#include "platform/png.h"
+#include "scenes/theme.h"
 
 namespace {
 
@@ -194,76 +200,36 @@ std::vector<std::uint8_t> DrawIcon(int size) {
   return c.Pixels();
 }
 
-// ---------------------------------------------------------------- PNG, uncompressed
+bool Write(const std::filesystem::path& path, const std::vector<std::uint8_t>& png) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  if (!out) std::cerr << "icongen: cannot write " << path << "\n";
+  return static_cast<bool>(out);
+}
 
-std::uint32_t Crc(const std::uint8_t* data, std::size_t n, std::uint32_t crc = 0xffffffffu) {
-  static const auto table = [] {
-    std::array<std::uint32_t, 256> t{};
-    for (std::uint32_t i = 0; i < 256; ++i) {
-      std::uint32_t c = i;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
-      t[i] = c;
+int Sprites(const std::filesystem::path& dir, int count, char** names) {
+  std::filesystem::create_directories(dir);
+  for (int i = 0; i < count; ++i) {
+    const std::string key = names[i];
+    const auto at = key.find('@');
+    auto& theme = scenes::Theme::Get();
+    const auto sprite = at == std::string::npos ? theme.Sprite(key) : theme.Sprite(key.substr(0, at), key.substr(at + 1));
+    if (sprite == nullptr || sprite->texture == nullptr || sprite->name != key) {
+      std::cerr << "icongen: the theme has no sprite " << key << "\n";
+      return 2;
     }
-    return t;
-  }();
-  for (std::size_t i = 0; i < n; ++i) crc = table[(crc ^ data[i]) & 0xff] ^ (crc >> 8);
-  return crc;
-}
-
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<std::uint8_t>(v >> s));
-}
-
-void Chunk(std::vector<std::uint8_t>& png, const char* type, const std::vector<std::uint8_t>& data) {
-  Put32(png, static_cast<std::uint32_t>(data.size()));
-  std::vector<std::uint8_t> body(type, type + 4);
-  body.insert(body.end(), data.begin(), data.end());
-  png.insert(png.end(), body.begin(), body.end());
-  Put32(png, Crc(body.data(), body.size()) ^ 0xffffffffu);
-}
-
-std::vector<std::uint8_t> EncodePng(const std::vector<std::uint8_t>& rgba, int size) {
-  std::vector<std::uint8_t> raw;
-  const std::size_t row = static_cast<std::size_t>(size) * 4;
-  for (int y = 0; y < size; ++y) {
-    raw.push_back(0);  // no filter
-    raw.insert(raw.end(), rgba.begin() + static_cast<std::ptrdiff_t>(y * row),
-               rgba.begin() + static_cast<std::ptrdiff_t>((y + 1) * row));
+    const engine::Texture& t = *sprite->texture;
+    if (!Write(dir / (key + ".png"), engine::EncodePng({t.Width(), t.Height(), t.Pixels()}))) return 1;
   }
-  // A zlib stream of stored blocks (at most 65535 bytes each) and its Adler-32.
-  std::vector<std::uint8_t> z{0x78, 0x01};
-  for (std::size_t at = 0; at < raw.size() || at == 0;) {
-    const std::size_t n = std::min<std::size_t>(65535, raw.size() - at);
-    const bool last = at + n >= raw.size();
-    z.push_back(last ? 1 : 0);
-    z.push_back(static_cast<std::uint8_t>(n & 0xff));
-    z.push_back(static_cast<std::uint8_t>(n >> 8));
-    z.push_back(static_cast<std::uint8_t>(~n & 0xff));
-    z.push_back(static_cast<std::uint8_t>((~n >> 8) & 0xff));
-    z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(at), raw.begin() + static_cast<std::ptrdiff_t>(at + n));
-    at += n;
-    if (last) break;
-  }
-  std::uint32_t a = 1, b = 0;
-  for (std::uint8_t v : raw) a = (a + v) % 65521, b = (b + a) % 65521;
-  Put32(z, (b << 16) | a);
-
-  std::vector<std::uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  std::vector<std::uint8_t> header;
-  Put32(header, static_cast<std::uint32_t>(size));
-  Put32(header, static_cast<std::uint32_t>(size));
-  header.insert(header.end(), {8, 6, 0, 0, 0});  // 8-bit RGBA, no interlace
-  Chunk(png, "IHDR", header);
-  Chunk(png, "IDAT", z);
-  Chunk(png, "IEND", {});
-  return png;
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 3 && std::string(argv[1]) == "--sprites") return Sprites(argv[2], argc - 3, argv + 3);
   if (argc < 3) {
-    std::cerr << "usage: icongen OUT_DIR SIZE...\n";
+    std::cerr << "usage: icongen OUT_DIR SIZE... | icongen --sprites OUT_DIR NAME...\n";
     return 2;
   }
   const std::filesystem::path dir = argv[1];
@@ -274,14 +240,7 @@ int main(int argc, char** argv) {
       std::cerr << "icongen: size " << argv[i] << " is outside 16..1024\n";
       return 2;
     }
-    const auto png = EncodePng(DrawIcon(size), size);
-    const auto path = dir / ("quillory-" + std::to_string(size) + ".png");
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    if (!out) {
-      std::cerr << "icongen: cannot write " << path << "\n";
-      return 1;
-    }
+    if (!Write(dir / ("quillory-" + std::to_string(size) + ".png"), engine::EncodePng({size, size, DrawIcon(size)}))) return 1;
   }
   return 0;
 }

@@ -1,0 +1,166 @@
+#include "platform/png.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+
+std::uint32_t Crc(const std::uint8_t* data, std::size_t n, std::uint32_t crc = 0xffffffffu) {
+  static const auto table = [] {
+    std::array<std::uint32_t, 256> t{};
+    for (std::uint32_t i = 0; i < 256; ++i) {
+      std::uint32_t c = i;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
+      t[i] = c;
+    }
+    return t;
+  }();
+  for (std::size_t i = 0; i < n; ++i) crc = table[(crc ^ data[i]) & 0xff] ^ (crc >> 8);
+  return crc;
+}
+
+std::uint32_t Adler(const std::uint8_t* data, std::size_t n) {
+  std::uint32_t a = 1, b = 0;
+  for (std::size_t i = 0; i < n; ++i) a = (a + data[i]) % 65521, b = (b + a) % 65521;
+  return (b << 16) | a;
+}
+
+void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+  for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<std::uint8_t>(v >> s));
+}
+std::uint32_t Get32(const std::uint8_t* p) {
+  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+
+void Chunk(std::vector<std::uint8_t>& png, const char* type, const std::vector<std::uint8_t>& data) {
+  Put32(png, static_cast<std::uint32_t>(data.size()));
+  std::vector<std::uint8_t> body(type, type + 4);
+  body.insert(body.end(), data.begin(), data.end());
+  png.insert(png.end(), body.begin(), body.end());
+  Put32(png, Crc(body.data(), body.size()) ^ 0xffffffffu);
+}
+
+constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+
+}  // namespace
+
+std::vector<std::uint8_t> EncodePng(const RgbaImage& image) {
+  std::vector<std::uint8_t> raw;
+  const std::size_t row = static_cast<std::size_t>(image.width) * 4;
+  for (int y = 0; y < image.height; ++y) {
+    raw.push_back(0);  // no filter
+    raw.insert(raw.end(), image.pixels.begin() + static_cast<std::ptrdiff_t>(y * row),
+               image.pixels.begin() + static_cast<std::ptrdiff_t>((y + 1) * row));
+  }
+  // A zlib stream of stored blocks (at most 65535 bytes each) and its Adler-32.
+  std::vector<std::uint8_t> z{0x78, 0x01};
+  for (std::size_t at = 0;;) {
+    const std::size_t n = std::min<std::size_t>(65535, raw.size() - at);
+    const bool last = at + n >= raw.size();
+    z.push_back(last ? 1 : 0);
+    z.push_back(static_cast<std::uint8_t>(n & 0xff));
+    z.push_back(static_cast<std::uint8_t>(n >> 8));
+    z.push_back(static_cast<std::uint8_t>(~n & 0xff));
+    z.push_back(static_cast<std::uint8_t>((~n >> 8) & 0xff));
+    z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(at), raw.begin() + static_cast<std::ptrdiff_t>(at + n));
+    at += n;
+    if (last) break;
+  }
+  Put32(z, Adler(raw.data(), raw.size()));
+
+  std::vector<std::uint8_t> png(std::begin(kSignature), std::end(kSignature));
+  std::vector<std::uint8_t> header;
+  Put32(header, static_cast<std::uint32_t>(image.width));
+  Put32(header, static_cast<std::uint32_t>(image.height));
+  header.insert(header.end(), {8, 6, 0, 0, 0});  // 8-bit RGBA, no interlace
+  Chunk(png, "IHDR", header);
+  Chunk(png, "IDAT", z);
+  Chunk(png, "IEND", {});
+  return png;
+}
+
+std::optional<RgbaImage> DecodePng(const std::vector<std::uint8_t>& b, std::string& error) {
+  if (b.size() < 8 || std::memcmp(b.data(), kSignature, 8) != 0) {
+    error = "not a PNG file";
+    return std::nullopt;
+  }
+  RgbaImage image;
+  std::vector<std::uint8_t> z;
+  bool header = false, end = false;
+  for (std::size_t at = 8; at + 12 <= b.size() && !end;) {
+    const std::size_t size = Get32(&b[at]);
+    if (size > b.size() - at - 12) {
+      error = "a chunk runs past the end";
+      return std::nullopt;
+    }
+    const std::uint8_t* type = &b[at + 4];
+    const std::uint8_t* body = &b[at + 8];
+    if ((Crc(type, size + 4) ^ 0xffffffffu) != Get32(body + size)) {
+      error = "a chunk fails its check sum";
+      return std::nullopt;
+    }
+    if (std::memcmp(type, "IHDR", 4) == 0) {
+      if (size != 13 || body[8] != 8 || body[9] != 6 || body[10] != 0 || body[11] != 0 || body[12] != 0) {
+        error = "only 8-bit RGBA without interlace is read";
+        return std::nullopt;
+      }
+      image.width = static_cast<int>(Get32(body));
+      image.height = static_cast<int>(Get32(body + 4));
+      header = image.width > 0 && image.height > 0 && image.width <= 8192 && image.height <= 8192;
+    } else if (std::memcmp(type, "IDAT", 4) == 0) {
+      z.insert(z.end(), body, body + size);
+    } else if (std::memcmp(type, "IEND", 4) == 0) {
+      end = true;
+    }
+    at += size + 12;
+  }
+  if (!header || !end) {
+    error = header ? "it has no end" : "it has no usable header";
+    return std::nullopt;
+  }
+  // The zlib stream: its header, stored blocks only, and the Adler-32 of what they hold.
+  std::vector<std::uint8_t> raw;
+  if (z.size() < 6 || (z[0] & 0x0f) != 8 || ((z[0] << 8) | z[1]) % 31 != 0 || (z[1] & 0x20) != 0) {
+    error = "its image data is not a zlib stream";
+    return std::nullopt;
+  }
+  std::size_t at = 2;
+  for (bool last = false; !last;) {
+    if (at + 5 > z.size() || (z[at] & 0x06) != 0) {
+      error = "its image data is compressed (only stored blocks are read)";
+      return std::nullopt;
+    }
+    last = (z[at] & 1) != 0;
+    const std::size_t n = z[at + 1] | (z[at + 2] << 8);
+    if ((n ^ 0xffffu) != static_cast<std::size_t>(z[at + 3] | (z[at + 4] << 8)) || at + 5 + n > z.size()) {
+      error = "its image data is damaged";
+      return std::nullopt;
+    }
+    raw.insert(raw.end(), z.begin() + static_cast<std::ptrdiff_t>(at + 5), z.begin() + static_cast<std::ptrdiff_t>(at + 5 + n));
+    at += 5 + n;
+  }
+  if (at + 4 > z.size() || Get32(&z[at]) != Adler(raw.data(), raw.size())) {
+    error = "its image data is damaged";
+    return std::nullopt;
+  }
+  const std::size_t row = static_cast<std::size_t>(image.width) * 4;
+  if (raw.size() != (row + 1) * static_cast<std::size_t>(image.height)) {
+    error = "its image data is not the size its header says";
+    return std::nullopt;
+  }
+  image.pixels.reserve(row * static_cast<std::size_t>(image.height));
+  for (int y = 0; y < image.height; ++y) {
+    const std::uint8_t* line = &raw[static_cast<std::size_t>(y) * (row + 1)];
+    if (line[0] != 0) {
+      error = "its rows are filtered (only unfiltered rows are read)";
+      return std::nullopt;
+    }
+    image.pixels.insert(image.pixels.end(), line + 1, line + 1 + row);
+  }
+  return image;
+}
+
+}  // namespace engine
