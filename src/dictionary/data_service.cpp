@@ -88,6 +88,15 @@ std::map<std::pair<const engine::FileSystem*, std::string>, std::uint32_t>& Pack
   return versions;
 }
 
+// The packaged copies held in memory because their copy could not be written, by the copy's path:
+// once a run refused it (a full disk, an unusable folder), the rest of the run looks words up
+// there rather than read and write the whole dictionary again at every word, which on a nearly
+// full disk would fill it to the brim each time. The next run tries the copy again.
+std::map<std::pair<const engine::FileSystem*, std::string>, std::shared_ptr<engine::Database>>& HeldInMemory() {
+  static std::map<std::pair<const engine::FileSystem*, std::string>, std::shared_ptr<engine::Database>> held;
+  return held;
+}
+
 std::string LowerAscii(std::string_view s) {
   std::string out(s);
   for (char& c : out)
@@ -99,6 +108,7 @@ std::string LowerAscii(std::string_view s) {
 
 void DataService::ForgetPackagedVersions() {
   PackagedVersions().clear();
+  HeldInMemory().clear();
   InMemoryFallbackAnnounced() = false;
 }
 
@@ -154,6 +164,12 @@ void DataService::PlaceDatabase(const std::string& name) {
   }
 
   if (copy) {
+    if (!installed) {
+      if (auto held = HeldInMemory().find({&files_, path_}); held != HeldInMemory().end()) {
+        _connection = held->second;
+        return;
+      }
+    }
     if (!readPackaged()) {
       // Nothing sensible to copy: leave the path as it is (never an empty database that would
       // block later copies); the next evaluation tries again.
@@ -165,9 +181,10 @@ void DataService::PlaceDatabase(const std::string& name) {
       if (files_.WriteAllBytesAtomic(path_, *packaged)) {
         engine::Log::Info("Database written");
       } else if (!installed) {
-        // The write logged why. Rather than let no word be found, this evaluation looks the word
-        // up in the packaged bytes; the next one tries the copy again.
+        // The write logged why. Rather than let no word be found, words are looked up in the
+        // packaged bytes for the rest of the run.
         OpenPackagedInMemory(name, *packaged);
+        if (_connection) HeldInMemory()[{&files_, path_}] = _connection;
         return;
       }
     }

@@ -2,7 +2,8 @@
 // The dictionary service: places the game's dictionary database in the persistent data folder
 // (copying the packaged one when the copy is missing, unreadable or from another game version)
 // and looks spelled words up in it. When the copy cannot be written (an unusable data folder, a
-// full disk) the word is looked up in the packaged bytes held read-only in memory instead. One service lives for one evaluation of a word.
+// full disk) words are looked up in the packaged bytes held read-only in memory for the rest of
+// the run; the next run tries the copy again. One service lives for one evaluation of a word.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,8 +27,9 @@ class DataService {
   engine::RecordQuery<word_meanings> GetMeaning(std::string_view word);
 
   // Forgets the packaged databases' versions learnt by earlier services (they are read once per
-  // run, since the package does not change while the game runs) and whether the in-memory
-  // fallback was announced this run; for tests that swap packages or start a fresh run.
+  // run, since the package does not change while the game runs), the copies held in memory and
+  // whether the in-memory fallback was announced this run; for tests that swap packages or start
+  // a fresh run.
   static void ForgetPackagedVersions();
 
   // The database path in the persistent data folder, and whether a connection is open.

@@ -228,6 +228,11 @@ TEST_F(DictionaryTest, WhenTheCopyCannotBeWrittenWordsAreLookedUpInThePackagedCo
     EXPECT_TRUE(Lookup(service, "ZEBRA").empty());
   }
   EXPECT_EQ(log.Count(fallback), 1);
-  EXPECT_EQ(log.Count("cannot write", true), 2) << "each evaluation tries the copy again";
+  EXPECT_EQ(log.Count("cannot write", true), 1) << "the refused copy is tried again at a later word";
+  // A new run tries the copy again.
+  DataService::ForgetPackagedVersions();
+  DataService next("ab.db", unusable);
+  EXPECT_EQ(Lookup(next, "CAT"), Texts{"cat"});
+  EXPECT_EQ(log.Count("cannot write", true), 2);
   EXPECT_EQ(log.Count("Final PATH: ", true), 0);
 }
