@@ -71,6 +71,7 @@ using menu::Show;
 // ------------------------------------------------------------------ launch and lifecycle
 
 void MainMenu::LaunchStep(engine::KeyValueStore& store) {
+  const engine::KeyValueStore::Batch oneWrite(store);  // a launch on the way to its first frame
   if (!store.HasKey(kRateKey)) store.SetInt(kRateKey, 1);
   store.SetInt(kPlayedKey, store.GetInt(kPlayedKey) + 1);
   rateOfferedThisLaunch = false;

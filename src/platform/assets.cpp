@@ -23,8 +23,8 @@ Texture::Texture(std::string name, int width, int height, Color fill, std::funct
 }
 
 void Texture::Fill(Color c) {
-  for (int y = 0; y < height_; ++y)
-    for (int x = 0; x < width_; ++x) SetPixel(x, y, c);
+  const std::uint8_t px[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+  for (size_t o = 0; o < pixels_.size(); o += 4) std::copy(px, px + 4, pixels_.begin() + static_cast<std::ptrdiff_t>(o));
 }
 
 void Texture::PaintNow() const {

@@ -23,8 +23,13 @@ std::uint32_t Crc(const std::uint8_t* data, std::size_t n, std::uint32_t crc = 0
 }
 
 std::uint32_t Adler(const std::uint8_t* data, std::size_t n) {
+  // The sums are reduced every 5552 bytes, the most that cannot overflow 32 bits.
   std::uint32_t a = 1, b = 0;
-  for (std::size_t i = 0; i < n; ++i) a = (a + data[i]) % 65521, b = (b + a) % 65521;
+  for (std::size_t i = 0; i < n;) {
+    const std::size_t end = std::min(n, i + 5552);
+    for (; i < end; ++i) a += data[i], b += a;
+    a %= 65521, b %= 65521;
+  }
   return (b << 16) | a;
 }
 

@@ -336,7 +336,7 @@ void KeyValueStore::SetInt(std::string_view key, int value) {
   if (it != values_.end() && it->second == value && !unsaved_.contains(key)) return;
   values_.insert_or_assign(std::string(key), value);
   unsaved_.insert_or_assign(std::string(key), value);
-  Save();
+  Changed();
 }
 
 bool KeyValueStore::HasKey(std::string_view key) const { return values_.contains(key); }
@@ -346,14 +346,18 @@ void KeyValueStore::DeleteKey(std::string_view key) {
   if (it == values_.end() && !unsaved_.contains(key)) return;
   if (it != values_.end()) values_.erase(it);
   unsaved_.insert_or_assign(std::string(key), std::nullopt);
-  Save();
+  Changed();
 }
 
 void KeyValueStore::DeleteAll() {
   values_.clear();
   unsaved_.clear();
   unsavedDeleteAll_ = true;
-  Save();
+  Changed();
+}
+
+KeyValueStore::Batch::~Batch() {
+  if (--store_.batches_ == 0 && store_.HasUnsavedChanges()) store_.Save();
 }
 
 bool KeyValueStore::Flush() {

@@ -43,6 +43,20 @@ class KeyValueStore {
   // when the game goes to the background, where a phone may end it without a word).
   bool Flush();
 
+  // While one lives, changes are made at once in memory and written together, in one transaction,
+  // when the last one ends: each is durable when the batch ends rather than when it returns (a
+  // launch's few entries for the cost of one write, and all of them or none).
+  class Batch {
+   public:
+    explicit Batch(KeyValueStore& store) : store_(store) { ++store_.batches_; }
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    KeyValueStore& store_;
+  };
+
   const std::string& Path() const;  // the file given to Open; empty for InMemory
   int WriteCount() const;           // transactions that reached the file
   bool SavesToFile() const;         // false while the file cannot be written (and for InMemory)
@@ -53,6 +67,9 @@ class KeyValueStore {
 
   explicit KeyValueStore(std::string path);
   void Save();  // writes every unsaved change in one transaction
+  void Changed() {
+    if (batches_ == 0) Save();
+  }
   // Opens the file for writing again after it could not be; true when it now can be.
   bool Reopen();
   // The open file is no longer the one at the path (deleted, or another put in its place).
@@ -73,6 +90,7 @@ class KeyValueStore {
   // The open file's identity (device, inode), to notice it being deleted or replaced.
   unsigned long long fileDevice_ = 0, fileInode_ = 0;
   int writeCount_ = 0;
+  int batches_ = 0;  // open batches: changes wait for the last to end
 };
 
 }  // namespace engine

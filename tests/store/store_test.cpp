@@ -139,6 +139,39 @@ TEST_F(StoreTest, AnUnchangedValueIsNotRewritten) {
   EXPECT_EQ(reopened->WriteCount(), 1);
 }
 
+TEST_F(StoreTest, ABatchsChangesAreReadAtOnceAndWrittenInOneTransactionWhenTheLastBatchEnds) {
+  {
+    auto store = KeyValueStore::Open(File());
+    {
+      const KeyValueStore::Batch outer(*store);
+      store->SetInt("RateUs", 1);
+      store->SetInt("Played", 1);
+      {
+        const KeyValueStore::Batch inner(*store);
+        store->DeleteKey("RateUs");
+        store->SetInt("Diamonds", 30);
+      }
+      EXPECT_EQ(store->WriteCount(), 0);  // the outer batch still holds them
+      EXPECT_FALSE(store->HasKey("RateUs"));
+      EXPECT_EQ(store->GetInt("Played"), 1);
+      EXPECT_TRUE(store->HasUnsavedChanges());
+    }
+    EXPECT_EQ(store->WriteCount(), 1);
+    EXPECT_FALSE(store->HasUnsavedChanges());
+    {
+      const KeyValueStore::Batch unchanged(*store);
+      store->SetInt("Played", 1);
+    }
+    EXPECT_EQ(store->WriteCount(), 1);
+    store->SetInt("Played", 2);  // outside a batch, written as it returns
+    EXPECT_EQ(store->WriteCount(), 2);
+  }
+  auto reopened = KeyValueStore::Open(File());
+  EXPECT_FALSE(reopened->HasKey("RateUs"));
+  EXPECT_EQ(reopened->GetInt("Played"), 2);
+  EXPECT_EQ(reopened->GetInt("Diamonds"), 30);
+}
+
 TEST_F(StoreTest, ACorruptFileIsMovedAsideAndAFreshStoreWorks) {
   // A real store large enough to span many pages, to cut in half below.
   std::string realStore;
