@@ -37,11 +37,13 @@ std::unique_ptr<engine::sdl::SdlPlatform> Offscreen(const char* leaf, int width 
   return std::make_unique<engine::sdl::SdlPlatform>(o);
 }
 
-void RenderPlayScreen(benchmark::State& state, bool dragging) {
-  auto p = Offscreen(dragging ? "render-drag" : "render-idle");
+// Beginner level 4 on an offscreen surface, its entry fades over and the glyph cache warm; null
+// (the benchmark skipped) when SDL cannot draw.
+std::unique_ptr<engine::sdl::SdlPlatform> PlayScreen(benchmark::State& state, const char* leaf, int width = 0, int height = 0) {
+  auto p = Offscreen(leaf, width, height);
   if (!p->Ok()) {
     state.SkipWithError(p->Error().c_str());
-    return;
+    return nullptr;
   }
   engine::Engine& e = p->GetEngine();
   scenes::RegisterGameScenes(e);
@@ -49,7 +51,14 @@ void RenderPlayScreen(benchmark::State& state, bool dragging) {
   LevelsHandler::instance->isbeginner = true;
   LevelsHandler::beginnerlvl = 4;
   e.LoadSceneNow(scenes::kPlayScene);
-  p->Advance(2.0);  // the entry fades are over; the glyph cache is warm
+  p->Advance(2.0);
+  return p;
+}
+
+void RenderPlayScreen(benchmark::State& state, bool dragging) {
+  auto p = PlayScreen(state, dragging ? "render-drag" : "render-idle");
+  if (p == nullptr) return;
+  engine::Engine& e = p->GetEngine();
   if (dragging) {
     // Two letters linked and the live segment out to the finger: segments and joints drawn too.
     const auto letters = scenes::GameDriver(e, p->Gestures(), 1.0 / 60.0).WheelLetters();
@@ -82,18 +91,9 @@ void RenderPlayScreen(benchmark::State& state, bool dragging) {
 // the wheel and the whole frame is stepped (update and drawing). Its calls and pixels are those of
 // the frames of the drag, averaged.
 void RenderMovingDrag(benchmark::State& state, int width, int height, const char* key) {
-  auto p = Offscreen(key, width, height);
-  if (!p->Ok()) {
-    state.SkipWithError(p->Error().c_str());
-    return;
-  }
+  auto p = PlayScreen(state, key, width, height);
+  if (p == nullptr) return;
   engine::Engine& e = p->GetEngine();
-  scenes::RegisterGameScenes(e);
-  LevelsHandler::instance = std::make_shared<LevelsHandler::Selection>();
-  LevelsHandler::instance->isbeginner = true;
-  LevelsHandler::beginnerlvl = 4;
-  e.LoadSceneNow(scenes::kPlayScene);
-  p->Advance(2.0);
   const auto letters = scenes::GameDriver(e, p->Gestures(), 1.0 / 60.0).WheelLetters();
   if (letters.size() < 2) {
     state.SkipWithError("no wheel letters");
