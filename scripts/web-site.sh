@@ -13,14 +13,17 @@ packager=$(dirname "$(readlink -f "$(command -v emcc)")")/tools/file_packager.py
 rm -rf "$site.tmp"
 mkdir -p "$site.tmp/icons"
 cp "$game/src/quillory.js" "$game/src/quillory.wasm" "$site.tmp/"
-# The packed data: everything the build put in the assets folder (new kinds of asset come along).
-python3 "$packager" "$site.tmp/quillory.data" --preload "$assets@/assets" --js-output="$site.tmp/quillory-data.js" \
-  --no-node 2>&1 | grep -v FORCE_FILESYSTEM >&2 || true
+# The packed data: everything the build put in the assets folder (new kinds of asset come along)
+# but the icons, which a page shows from the site itself. The page places the files from the
+# list the packager writes beside its loader (the loader itself is not used).
+python3 "$packager" "$site.tmp/quillory.data" --preload "$assets@/assets" --exclude '*/icons' \
+  --js-output="$site.tmp/data-loader.js" --separate-metadata --no-node 2>&1 | grep -v FORCE_FILESYSTEM >&2 || true
 for size in 192 512; do cp "$assets/icons/quillory-$size.png" "$site.tmp/icons/"; done
 cp "$root/web/index.html" "$root/web/page.css" "$root/web/manifest.webmanifest" "$site.tmp/"
 size=$(stat -c %s "$site.tmp/quillory.data")
 sum=$(sha256sum "$site.tmp/quillory.data" | cut -d' ' -f1)
-sed -e "s/@DATA_SIZE@/$size/" -e "s/@DATA_SHA256@/$sum/" "$root/web/page.js" >"$site.tmp/page.js"
+python3 "$root/scripts/web-page-values.py" "$site.tmp/data-loader.js.metadata" "$size" "$sum" <"$root/web/page.js" >"$site.tmp/page.js"
+rm "$site.tmp/data-loader.js" "$site.tmp/data-loader.js.metadata"
 
 # The service worker keeps every file of the site; its cache is named after their contents.
 files=$(cd "$site.tmp" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)

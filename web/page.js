@@ -3,7 +3,7 @@
 // clear line with a Reload button when something cannot load. The build fills in the @…@ values.
 'use strict';
 (function () {
-  const DATA = { file: 'quillory.data', size: Number('@DATA_SIZE@'), sha256: '@DATA_SHA256@' };
+  const DATA = { file: 'quillory.data', size: Number('@DATA_SIZE@'), sha256: '@DATA_SHA256@', files: @DATA_FILES@ };
   const status = document.getElementById('status');
   let failed = false;
   let started = false;
@@ -95,12 +95,20 @@
   }
 
   // --- the first gesture starts the sound ---
+  let audible = true;  // the game says when nothing can be heard (see quilloryPage.sound)
   function resumeAudio() {
-    const ctx = window.SDL2 && SDL2.audioContext;
-    if (ctx && ctx.state !== 'running') ctx.resume();
+    const ctx = window.Module && Module.SDL2 && Module.SDL2.audioContext;
+    if (ctx && ctx.state !== 'running' && audible) ctx.resume();
     if (ctx && ctx.state === 'running') for (const k of ['pointerdown', 'touchend', 'keydown']) removeEventListener(k, resumeAudio, true);
   }
   for (const k of ['pointerdown', 'touchend', 'keydown']) addEventListener(k, resumeAudio, true);
+
+  // --- at rest the game steps on a slow timer; what a player does brings its frames back ---
+  function wake() { if (started) Module._quillory_wake(); }
+  for (const k of ['pointerdown', 'pointermove', 'pointerup', 'touchstart', 'touchmove', 'touchend', 'touchcancel',
+                   'mousedown', 'mousemove', 'mouseup', 'wheel', 'keydown', 'keyup', 'resize', 'orientationchange', 'focus']) {
+    addEventListener(k, wake, { capture: true, passive: true });
+  }
 
   // --- lifecycle: hidden is the game in the background ---
   function visibility() {
@@ -118,9 +126,25 @@
   window.quilloryPage = {
     inset,
     save: saveNow,
-    started() { started = true; status.textContent = ''; },
+    started() {
+      started = true;
+      status.textContent = '';
+      // The offline copy downloads the whole site again: once the game runs, not during its start.
+      if ('serviceWorker' in navigator) {
+        setTimeout(() => navigator.serviceWorker.register('sw.js').catch((e) => console.warn('quillory: no offline copy (' + e.message + ')')), 1500);
+      }
+    },
     // For tests and tools: a question to the running game (see the game's probe).
     probe(question) { return started ? JSON.parse(UTF8ToString(Module.ccall('quillory_probe', 'number', ['string'], [question]))) : null; },
+    // The game's sound output is needed (1) or silent (0): a silent one is stopped, which spares
+    // the browser's audio thread; the first gesture's rule still decides when it may start.
+    sound(on) {
+      audible = on !== 0;
+      const ctx = Module.SDL2 && Module.SDL2.audioContext;
+      if (!ctx || ctx.state === 'closed') return;
+      if (audible && ctx.state !== 'running') ctx.resume().catch(() => {});
+      else if (!audible && ctx.state === 'running') ctx.suspend().catch(() => {});
+    },
     failed: () => failed,
     saved: () => started && !save.busy && !save.again,
     // The game was asked to quit: a page cannot close itself, so it says so and offers a new start.
@@ -131,30 +155,87 @@
     },
   };
 
+  // --- the game's code, compiled while the data downloads ---
+  async function compileGame() {
+    const fetchCode = async () => {
+      let response;
+      try { response = await fetch('quillory.wasm'); } catch (e) { throw new Error('a part of the game could not be fetched; check the connection and reload'); }
+      if (!response.ok) throw new Error('a part of the game could not be fetched (' + response.status + ')');
+      return response;
+    };
+    // Compiled as it arrives where the server names it application/wasm; from the whole file otherwise.
+    if (WebAssembly.compileStreaming) {
+      try { return await WebAssembly.compileStreaming(fetchCode()); } catch (e) { if (e instanceof Error && /fetched/.test(e.message)) throw e; }
+    }
+    return WebAssembly.compile(await (await fetchCode()).arrayBuffer());
+  }
+
+  // The packed data's files, placed in the game's file system where it looks for its assets.
+  function placeData(buffer) {
+    const bytes = new Uint8Array(buffer);
+    for (const f of DATA.files) {
+      const slash = f.filename.lastIndexOf('/');
+      FS.createPath('/', f.filename.slice(1, slash), true, true);
+      FS.createDataFile(f.filename, null, bytes.subarray(f.start, f.end), true, true, true);
+    }
+  }
+
+  // The browser's slow first steps are taken while the downloads run, not after them: the drawing
+  // context at the canvas's final size with every extension the game's GL layer turns on (all but
+  // the debug and lose-context ones), and the sound output. The game finds both ready: a canvas
+  // hands back the context it already has, and the sound layer uses the one it is given.
+  function warmUp() {
+    const canvas = document.getElementById('canvas');
+    const ratio = window.devicePixelRatio || 1;
+    canvas.width = Math.floor(canvas.clientWidth * ratio);
+    canvas.height = Math.floor(canvas.clientHeight * ratio);
+    try {
+      const gl = canvas.getContext('webgl', { alpha: false, depth: true, stencil: false, antialias: false });
+      for (const ext of (gl && gl.getSupportedExtensions()) || []) if (!ext.includes('lose_context') && !ext.includes('debug')) gl.getExtension(ext);
+    } catch (e) { /* the game reports it */ }
+    // SDL sizes the canvas to 1 x 1 for a moment to see whether the page's style sizes it (ours
+    // always does); each new size costs the context a new drawing buffer, so that probe is not
+    // passed on.
+    for (const side of ['width', 'height']) {
+      const plain = Object.getOwnPropertyDescriptor(HTMLCanvasElement.prototype, side);
+      Object.defineProperty(canvas, side, { get() { return plain.get.call(this); }, set(v) { if (v !== 1) plain.set.call(this, v); }, configurable: true });
+    }
+    try {
+      const Context = window.AudioContext || window.webkitAudioContext;
+      if (Context) Module.SDL2 = { audioContext: new Context() };
+    } catch (e) { /* the game plays without sound */ }
+  }
+
   const dataReady = fetchData();
+  const codeReady = compileGame();
+  dataReady.catch(() => {});
+  codeReady.catch(() => {});
   window.Module = {
     canvas: document.getElementById('canvas'),
     arguments: ['--assets', '/assets', '--data', '/save'],
     print: log,
     printErr: log,
-    preRun: [mountSaves],
-    getPreloadedPackage: () => Module.packedData,
+    // The saves and the data both arrive before the game's first line runs.
+    preRun: [() => {
+      Module.addRunDependency('data');
+      dataReady.then((buffer) => { placeData(buffer); mountSaves(); Module.removeRunDependency('data'); },
+                     (err) => showProblem(err.message));
+    }],
+    instantiateWasm(imports, receive) {
+      codeReady.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+        .catch((err) => showProblem(err instanceof Error && /fetched/.test(err.message) ? err.message : 'the game could not load (' + err + ')'));
+      return {};
+    },
     postRun: [() => { if (!started) showProblem('the game could not start; reload to try again'); }],
     onAbort: () => showProblem('the game stopped with an error; reload to start it again'),
     locateFile: (path) => path,
   };
   window.addEventListener('error', (e) => { if (!started) showProblem('the game could not load (' + e.message + ')'); });
+  dataReady.catch((err) => showProblem(err.message));
+  const script = document.createElement('script');
+  script.src = 'quillory.js';
+  script.onerror = () => showProblem('a part of the game could not be fetched; check the connection and reload');
+  document.body.appendChild(script);
+  warmUp();
 
-  dataReady.then((buffer) => {
-    Module.packedData = buffer;
-    for (const src of ['quillory-data.js', 'quillory.js']) {
-      const s = document.createElement('script');
-      s.src = src;
-      s.async = false;
-      s.onerror = () => showProblem('a part of the game could not be fetched; check the connection and reload');
-      document.body.appendChild(s);
-    }
-  }, (err) => showProblem(err.message));
-
-  if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch((e) => console.warn('quillory: no offline copy (' + e.message + ')'));
 })();

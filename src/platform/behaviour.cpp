@@ -99,6 +99,10 @@ int Behaviour::RunningRoutineCount() const {
   return n;
 }
 
+void Behaviour::AddRoutineWakes(RoutineWake& wake) const {
+  for (const auto& r : routines_) r.AddWake(wake);
+}
+
 void Behaviour::StepRoutines(const RoutineNow& now) {
   if (routines_.empty()) return;
   stepping_ = true;

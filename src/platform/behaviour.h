@@ -120,6 +120,8 @@ class Behaviour : public Component {
   void StartRoutine(Routine routine);
   void StopAllRoutines();
   int RunningRoutineCount() const;
+  // Adds when its routines can next resume (engine-internal, for a loop that sleeps).
+  void AddRoutineWakes(RoutineWake& wake) const;
 
   // Shorthand for the engine's services.
   Engine& GetEngine() const;

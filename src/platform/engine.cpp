@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <limits>
 #include <optional>
 
 #include "platform/animator.h"
@@ -111,6 +112,36 @@ bool Engine::AmbientFrameDue() const {
   if (now - lastRealDrawTicks_ >= Clock::ToTicks(kAmbientStillAfter)) return false;
   const bool resting = now - lastRealDrawTicks_ >= Clock::ToTicks(kAmbientRestAfter);
   return now - lastDrawnTicks_ >= Clock::ToTicks(resting ? kAmbientRestingInterval : kAmbientInterval);
+}
+
+double Engine::SecondsUntilDue() const {
+  if (!pendingInput_.empty() || pendingLoad_ >= 0 || asyncLoad_ >= 0 || FrameMarked()) return 0;
+  RoutineWake wake;
+  for (const DelayedCall& c : calls_)
+    if (c.owner.Valid()) wake.scaledUntil = std::min(wake.scaledUntil, c.dueTicks);
+  for (const PostedTask& t : tasks_) wake.unscaledUntil = std::min(wake.unscaledUntil, t.dueTicks);
+  bool everyFrame = false;
+  auto visit = [&](Behaviour& b) {
+    RoutineWake own;
+    b.AddRoutineWakes(own);
+    if (own.nextFrame && !b.Ambient()) everyFrame = true;
+    wake.scaledUntil = std::min(wake.scaledUntil, own.scaledUntil);
+    wake.unscaledUntil = std::min(wake.unscaledUntil, own.unscaledUntil);
+  };
+  persistent_->ForEachLive(visit);
+  if (active_) active_->ForEachLive(visit);
+  if (everyFrame) return 0;
+  const std::int64_t now = clock_.UnscaledTicks();
+  double seconds = std::numeric_limits<double>::infinity();
+  if (wake.unscaledUntil != INT64_MAX) seconds = std::min(seconds, Clock::ToSeconds(wake.unscaledUntil - now));
+  if (wake.scaledUntil != INT64_MAX && clock_.TimeScale() > 0)
+    seconds = std::min(seconds, Clock::ToSeconds(wake.scaledUntil - clock_.ScaledTicks()) / clock_.TimeScale());
+  if (AmbientMarked() && now - lastRealDrawTicks_ < Clock::ToTicks(kAmbientStillAfter)) {
+    const bool resting = now - lastRealDrawTicks_ >= Clock::ToTicks(kAmbientRestAfter);
+    const std::int64_t next = lastDrawnTicks_ + Clock::ToTicks(resting ? kAmbientRestingInterval : kAmbientInterval);
+    seconds = std::min(seconds, Clock::ToSeconds(next - now));
+  }
+  return std::max(seconds, 0.0);
 }
 
 void Engine::ClearFrameMark() {

@@ -93,6 +93,12 @@ class Engine {
   bool AmbientMarked() const;
   bool AmbientFrameDue() const;
   void ClearFrameMark();
+  // Real seconds until the next frame has work the game would notice: 0 while a frame is marked,
+  // input waits, a scene load is pending or a routine of anything but the decoration waits for the
+  // next frame; else until the soonest delayed call, posted task, routine's timed wait or ambient
+  // frame; infinity when none is. Between those, frames change nothing on screen but the
+  // decoration's progress, so a loop that sleeps may step the game less often.
+  double SecondsUntilDue() const;
   // Whether the last Tick drew a frame, and how many frames have been drawn.
   bool LastFrameDrawn() const { return lastFrameDrawn_; }
   std::uint64_t DrawnFrames() const { return drawnFrames_; }

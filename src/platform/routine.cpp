@@ -1,5 +1,6 @@
 #include "platform/routine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -40,6 +41,20 @@ void AnchorFrom(Routine::Handle root, const RoutineNow& now) {
 }  // namespace
 
 void Routine::Anchor(const RoutineNow& now) { AnchorFrom(h_, now); }
+
+void Routine::AddWake(RoutineWake& wake) const {
+  if (Done()) return;
+  const Handle cur = Innermost(h_);
+  const RoutineWait& w = cur.promise().wait;
+  if (cur.promise().done) return;
+  if (!w.anchored || w.kind == RoutineWait::Kind::None || w.kind == RoutineWait::Kind::NextFrame) {
+    wake.nextFrame = true;
+  } else if (w.kind == RoutineWait::Kind::ScaledUntil) {
+    wake.scaledUntil = std::min(wake.scaledUntil, w.untilTicks);
+  } else if (w.kind == RoutineWait::Kind::UnscaledUntil) {
+    wake.unscaledUntil = std::min(wake.unscaledUntil, w.untilTicks);
+  }
+}
 
 bool Routine::Step(const RoutineNow& now) {
   if (Done()) return false;

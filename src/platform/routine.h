@@ -38,6 +38,14 @@ struct RoutineWait {
   std::uint64_t afterFrame = 0;    // resume only on a frame later than this one
 };
 
+// The soonest any of a set of routines can resume: on the next frame, or at a tick of the scaled
+// or the unscaled clock. A loop that sleeps between frames asks for it.
+struct RoutineWake {
+  bool nextFrame = false;
+  std::int64_t scaledUntil = INT64_MAX;
+  std::int64_t unscaledUntil = INT64_MAX;
+};
+
 class Routine {
  public:
   struct promise_type {
@@ -82,6 +90,8 @@ class Routine {
   bool Step(const RoutineNow& now);
   // Fixes where the innermost pending wait starts, if nothing has yet (StartRoutine calls it).
   void Anchor(const RoutineNow& now);
+  // Adds when this routine can next resume (a wait not yet anchored counts as the next frame).
+  void AddWake(RoutineWake& wake) const;
   void Reset() {
     if (h_) h_.destroy();
     h_ = {};

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "fixture.h"
 #include "platform/behaviour.h"
+#include "platform/render.h"
 #include "platform/routine.h"
 
 using namespace engine;
@@ -63,6 +66,63 @@ struct FrameWaiter : BehaviourOf<FrameWaiter> {
     if (from == "start") StartRoutine(Wait("routine"));
   }
 };
+// A loop that sleeps between frames asks how long it may: until the soonest delayed call, posted
+// task or timed wait (in real seconds, so a slowed clock stretches it and a stopped one holds it),
+// not at all while a frame is marked, input waits or a routine waits for the next frame, and the
+// decoration's own every-frame routine is no reason to wake.
+struct EveryFrame : BehaviourOf<EveryFrame> {
+  void Start() override { StartRoutine(Loop()); }
+  Routine Loop() {
+    for (;;) co_await NextFrame{};
+  }
+};
+
+struct Still : Renderer {
+  void Render(Engine&) override {}
+};
+
+TEST_F(EngineTest, SecondsUntilDueIsTheSoonestCallTaskOrTimedWait) {
+  Still still;
+  Engine().SetRenderer(&still);
+  Engine().SetDrawPolicy(Engine::DrawPolicy::MarkedFrames);
+  Scene& s = Load([](Scene& s) { s.CreateObject("c").AddComponent<Caller>(); });
+  auto* c = s.Find("c")->GetComponent<Caller>();
+  platform->Step();
+  const double none = std::numeric_limits<double>::infinity();
+  EXPECT_EQ(Engine().SecondsUntilDue(), none);
+
+  c->Invoke("Ping", 0.5);
+  EXPECT_NEAR(Engine().SecondsUntilDue(), 0.5, 1e-6);
+  Engine().Time().SetTimeScale(0.5);
+  EXPECT_NEAR(Engine().SecondsUntilDue(), 1.0, 1e-6);
+  Engine().Time().SetTimeScale(0);
+  EXPECT_EQ(Engine().SecondsUntilDue(), none) << "a stopped clock holds the call";
+  Engine().Post([] {}, 0.25);
+  EXPECT_NEAR(Engine().SecondsUntilDue(), 0.25, 1e-6) << "a posted task counts real time";
+  Engine().Time().SetTimeScale(1);
+  platform->Advance(0.6);
+  EXPECT_EQ(c->calls.size(), 1u);
+  EXPECT_EQ(Engine().SecondsUntilDue(), none);
+
+  auto& waiter = s.CreateObject("w").AddComponent<Waiter>();
+  waiter.seconds = 2;
+  platform->Step();
+  EXPECT_NEAR(Engine().SecondsUntilDue(), 2, 1e-6) << "the wait counts from the frame it began";
+
+  Engine().MarkFrame();
+  EXPECT_EQ(Engine().SecondsUntilDue(), 0) << "a marked frame";
+  platform->Step();
+  Engine().QueueInput(KeyDown{Key::Space});
+  EXPECT_EQ(Engine().SecondsUntilDue(), 0) << "input waiting";
+  platform->Step();
+
+  auto& loop = s.CreateObject("loop").AddComponent<EveryFrame>();
+  platform->Step();
+  EXPECT_EQ(Engine().SecondsUntilDue(), 0) << "a routine waiting for the next frame";
+  loop.SetAmbient(true);
+  EXPECT_NEAR(Engine().SecondsUntilDue(), 2 - 3.0 / 60, 1e-6) << "the decoration's routine is no reason to wake";
+}
+
 }  // namespace
 
 TEST(ClockTest, SixtyFramesASecondSumExactlyAndScaleZeroFreezesScaledTime) {

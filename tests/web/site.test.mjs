@@ -229,3 +229,52 @@ test('bad data: a damaged or missing data file shows one clear line and a Reload
     await browser.close();
   }
 });
+
+test('phone: at rest the game asks for no frames yet keeps time, a tap wakes it at once, and a muted game stops the sound output', async () => {
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    await page.evaluateOnNewDocument(() => {
+      window.quilloryFrames = 0;
+      const ask = window.requestAnimationFrame.bind(window);
+      window.requestAnimationFrame = (f) => { ++window.quilloryFrames; return ask(f); };
+    });
+    const errors = [];
+    page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+    await page.setUserAgent(PHONE.userAgent);
+    await page.setViewport(PHONE.viewport);
+    await page.goto(server.url);
+    await menu(page);
+    // Once the menu has opened, a whole second passes with no frame asked of the browser, while
+    // the game's clock keeps the page's time (what is due on it comes on time).
+    const end = Date.now() + 10000;
+    let quiet = null;
+    while (Date.now() < end && !quiet) {
+      const before = { frames: await page.evaluate(() => window.quilloryFrames), clock: await probe(page, 'rest'), at: Date.now() };
+      await pause(1000);
+      const frames = await page.evaluate(() => window.quilloryFrames) - before.frames;
+      const clock = await probe(page, 'rest');
+      if (frames === 0 && clock.resting) quiet = { clock: clock.seconds - before.clock.seconds, wall: (Date.now() - before.at) / 1000 };
+    }
+    assert.ok(quiet, 'the menu never came to rest');
+    assert.ok(Math.abs(quiet.clock - quiet.wall) < 0.25, `the game's clock ran ${quiet.clock} s in ${quiet.wall} s of rest`);
+
+    // A tap wakes it: the settings open, drawn by the frame callback again.
+    const drawn = (await probe(page)).frames;
+    const asked = await page.evaluate(() => window.quilloryFrames);
+    await tapButton(page, 'SettingsButton');
+    await waitForGame(page, (s) => s.frames > drawn && s.buttons.some((b) => b.name === 'MuteButton' && b.usable), 'the settings', 2);
+    assert.ok(await page.evaluate(() => window.quilloryFrames) > asked, 'the tap brought the frame callback back');
+
+    // Muted, nothing can be heard: the page stops its sound output; sound on starts it again.
+    const output = () => page.evaluate(() => Module.SDL2.audioContext.state);
+    assert.equal(await output(), 'running');
+    await tapButton(page, 'MuteButton');
+    await page.waitForFunction(() => Module.SDL2.audioContext.state === 'suspended', { timeout: 3000 });
+    await tapButton(page, 'UnmuteButton');
+    await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', { timeout: 3000 });
+    assert.deepEqual(errors, [], 'the console shows no errors');
+  } finally {
+    await browser.close();
+  }
+});

@@ -199,6 +199,8 @@ int MixerAudio::PlayingVoiceCount() const {
   return n;
 }
 
+bool MixerAudio::Audible() const { return open_ && !suspended_ && master_ > 0 && PlayingVoiceCount() > 0; }
+
 int MixerAudio::ChannelVolume(int voice) const {
   auto it = voices_.find(voice);
   if (!open_ || it == voices_.end() || it->second.channel < 0) return -1;

@@ -39,6 +39,8 @@ class MixerAudio : public AudioDevice {
   int ActiveVoiceCount() const;
   // Of those, the ones being heard (not paused).
   int PlayingVoiceCount() const;
+  // Whether anything can be heard now: a voice playing while the game is in front and not muted.
+  bool Audible() const;
   // The mixer's volume (0..128) of a voice's channel; -1 when the voice has none.
   int ChannelVolume(int voice) const;
   bool VoicePaused(int voice) const;

@@ -83,7 +83,10 @@ SdlPlatform::SdlPlatform(SdlOptions options) : options_(std::move(options)) {
   SetUpScreen();
   shell_->SetEngine(engine_.get());
   adverts_->SetEngine(engine_.get());
+#ifndef __EMSCRIPTEN__
+  // A page has no window icon: its icons are the site's own (the manifest's).
   if (window_ != nullptr && !options_.windowIcon.empty()) SetWindowIcon(options_.windowIcon);
+#endif
 
   if (sdlRenderer_ != nullptr) {
     renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, *files_, kFont, kBoldFont);
@@ -135,8 +138,15 @@ bool SdlPlatform::CreateWindowAndRenderer() {
   const SDL_Point size = FitToDisplay(sized ? options_.width : SdlRenderer::kWidth,
                                       sized ? options_.height : SdlRenderer::kHeight, usable);
 #endif
+#ifdef __EMSCRIPTEN__
+  // Made for the drawing context from the start: the renderer would otherwise make the canvas's
+  // window again, a slow step of the page's start.
+  const Uint32 kind = SDL_WINDOW_OPENGL;
+#else
+  const Uint32 kind = 0;
+#endif
   window_ = SDL_CreateWindow("Quillory", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | kind);
   if (window_ == nullptr) {
     error_ = std::string("cannot open a window (") + SDL_GetError() + "); use --screenshot FILE or --headless --autoplay";
     return false;

@@ -1,6 +1,7 @@
 #include "platform/web/browser_page.h"
 
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -21,8 +22,21 @@ struct Page {
   double last = 0;
   int storeWrites = 0;
   std::string probeAnswer;  // kept until the next question, for the page's script to read
+  // At rest the browser's frame callback is paused and a timer steps the game (see Rest).
+  bool resting = false;
+  long restTimer = 0;
+  bool hidden = false;
+  bool audible = true;  // the sound output is left as the browser starts it until the game says
 };
 Page page;
+
+// Each frame the browser calls back for costs it about a tenth of a core even when nothing is
+// drawn, so while nothing on screen can change the callback is paused: the game steps on a timer,
+// at most this far apart or sooner when a delayed call, a timed wait or a decoration frame is due,
+// and a touch, a key or a new page size brings the callback back at once (quillory_wake).
+constexpr double kRestStep = 0.1;
+// Nearer than this, the next frame is due anyway.
+constexpr double kShortestRest = 0.02;
 
 // The saved files go to the browser's storage after each change, one copy at a time; the page's
 // script (quilloryPage.save) queues a change made while a copy is running.
@@ -30,24 +44,81 @@ void SaveToBrowser() {
   EM_ASM({ if (globalThis.quilloryPage) quilloryPage.save(); });
 }
 
-void Frame() {
+// A browser's sound output costs it a few percent of a core while it runs, even in silence, so
+// it runs only while something can be heard (muted, or between sounds, it is stopped). A sound
+// started in a frame starts the output in that same frame.
+void FollowSound() {
+  const bool audible = page.platform->GetAudio().Audible();
+  if (audible == page.audible) return;
+  page.audible = audible;
+  EM_ASM({ if (globalThis.quilloryPage) quilloryPage.sound($0); }, audible ? 1 : 0);
+}
+
+// One step of the game, as long as the time since the last one but no longer than `longest` (a
+// stalled tab counts as one slow frame, as on the desktop). False once the game has quit.
+bool StepGame(double longest) {
   const double now = emscripten_get_now() / 1000.0;
-  // A long gap (a stalled tab) counts as one slow frame, as on the desktop.
-  const double dt = std::clamp(now - page.last, 0.0, 0.1);
+  const double dt = std::clamp(now - page.last, 0.0, longest);
   page.last = now;
   page.platform->LoopFrame(dt, false);
   if (page.platform->GetEngine().QuitRequested()) {
     // A page cannot close its tab: the loop ends, the saves go out, and the page says goodbye.
+    if (page.restTimer != 0) emscripten_clear_timeout(page.restTimer);
+    page.restTimer = 0;
     emscripten_cancel_main_loop();
     SaveToBrowser();
     EM_ASM({ if (globalThis.quilloryPage) quilloryPage.quit(); });
-    return;
+    return false;
   }
   const int writes = page.platform->GetEngine().Store().WriteCount();
   if (writes != page.storeWrites) {
     page.storeWrites = writes;
     SaveToBrowser();
   }
+  FollowSound();
+  return true;
+}
+
+// Seconds the game may sleep now: 0 while a frame is due or a finger (or a button) is down.
+double RestFor() {
+  engine::Engine& engine = page.platform->GetEngine();
+  const engine::Input& input = engine.GetInput();
+  for (int button = 0; button < 3; ++button)
+    if (input.GetMouseButton(button)) return 0;
+  const double due = engine.SecondsUntilDue();
+  return due < kShortestRest ? 0 : std::min(due, kRestStep);
+}
+
+void RestStep(void*);
+
+void Rest(double seconds) {
+  page.restTimer = emscripten_set_timeout(RestStep, seconds * 1000.0, nullptr);
+}
+
+void Wake() {
+  if (!page.resting) return;
+  page.resting = false;
+  if (page.restTimer != 0) emscripten_clear_timeout(page.restTimer);
+  page.restTimer = 0;
+  emscripten_resume_main_loop();
+}
+
+void RestStep(void*) {
+  page.restTimer = 0;
+  if (page.hidden) return;
+  if (!StepGame(2 * kRestStep)) return;
+  const double rest = RestFor();
+  if (rest > 0) Rest(rest);
+  else Wake();
+}
+
+void Frame() {
+  if (!StepGame(0.1)) return;
+  const double rest = RestFor();
+  if (rest <= 0 || page.hidden) return;
+  emscripten_pause_main_loop();
+  page.resting = true;
+  Rest(rest);
 }
 
 }  // namespace
@@ -59,7 +130,8 @@ void RunInBrowser(sdl::SdlPlatform& platform) {
   page.storeWrites = platform.GetEngine().Store().WriteCount();
   platform.GetEngine().MarkFrame();
   EM_ASM({ if (globalThis.quilloryPage) quilloryPage.started(); });
-  Log::Info("the game runs under the browser's frame callback and draws a frame when the picture changes");
+  Log::Info("the game runs under the browser's frame callback, draws a frame when the picture changes and "
+            "steps on a timer at rest");
   emscripten_set_main_loop(Frame, 0, 1);
 }
 
@@ -94,16 +166,33 @@ EMSCRIPTEN_KEEPALIVE void quillory_page_hidden(int hidden) {
   page.platform->SetInBackground(hidden != 0);
   page.platform->LoopFrame(0, hidden != 0);
   page.last = emscripten_get_now() / 1000.0;  // the time away is not game time
-  if (hidden != 0) engine::web::SaveToBrowser();
+  page.hidden = hidden != 0;
+  if (page.hidden) {
+    // Nothing steps while hidden: the timer of a rest stops, and the browser holds its frames.
+    if (page.restTimer != 0) emscripten_clear_timeout(page.restTimer);
+    page.restTimer = 0;
+    engine::web::SaveToBrowser();
+  } else {
+    engine::web::Wake();
+  }
 }
 
-// A question for the game's probe (see SdlPlatform::SetProbe), or "advert" for the advert
-// stand-in over the game (whether it shows, and its close button in logical pixels, y down); the
-// answer lives until the next question.
+// A touch, a click, a key or a new page size: the frame callback comes back if the game rests.
+EMSCRIPTEN_KEEPALIVE void quillory_wake() {
+  if (engine::web::page.platform != nullptr) engine::web::Wake();
+}
+
+// A question for the game's probe (see SdlPlatform::SetProbe), "advert" for the advert stand-in
+// over the game (whether it shows, and its close button in logical pixels, y down), or "rest" for
+// the frame loop's rest (see Rest); the answer lives until the next question.
 EMSCRIPTEN_KEEPALIVE const char* quillory_probe(const char* question) {
   using engine::web::page;
   if (page.platform == nullptr || question == nullptr) {
     page.probeAnswer = "null";
+  } else if (std::string(question) == "rest") {
+    // Whether the frame callback rests, and the game's real-time clock (it keeps the page's time).
+    page.probeAnswer = std::string("{\"resting\":") + (page.resting ? "true" : "false") +
+                       ",\"seconds\":" + std::to_string(page.platform->GetEngine().Time().RealTime()) + "}";
   } else if (std::string(question) == "advert") {
     const auto& adverts = page.platform->GetAdverts();
     const engine::sdl::ScreenRect close = adverts.CloseButton();
