@@ -145,6 +145,25 @@
       if (audible && ctx.state !== 'running') ctx.resume().catch(() => {});
       else if (!audible && ctx.state === 'running') ctx.suspend().catch(() => {});
     },
+    // The game's share: the browser's share sheet where it has one (1), else the game puts the
+    // line on the clipboard (0). A share the player cancels is no error.
+    share(title, text) {
+      if (typeof navigator.share !== 'function') return 0;
+      navigator.share({ title, text }).catch((e) => {
+        if (e && e.name !== 'AbortError') {
+          console.warn('quillory: the share sheet could not open (' + (e.message || e.name) + '); the line is on the clipboard');
+          if (navigator.clipboard) navigator.clipboard.writeText(text).catch(() => {});
+        }
+      });
+      return 1;
+    },
+    // A link: a new tab, or the share sheet with the link where the browser opens no tab.
+    open(url) {
+      const tab = window.open(url, '_blank');
+      if (tab) { try { tab.opener = null; } catch (e) { /* another origin already */ } return; }
+      if (typeof navigator.share === 'function') navigator.share({ url }).catch(() => {});
+      else console.warn('quillory: the browser opened no tab for ' + url);
+    },
     failed: () => failed,
     saved: () => started && !save.busy && !save.again,
     // The game was asked to quit: a page cannot close itself, so it says so and offers a new start.

@@ -101,13 +101,17 @@ BridgeValue DesktopAndroidBridge::Call(const BridgeObject& target, const std::st
   if (method == "setType" && !args.empty()) o->type = Str(args[0]);
   if (method == "putExtra" && args.size() >= 2) o->extras.emplace_back(Str(args[0]), Str(args[1]));
   if (method == "startActivity" && !args.empty()) {
-    // The desktop's share sheet: the shared text goes on the clipboard.
+    // The share sheet: the device's own where it has one (a browser's), else the shared text goes
+    // on the clipboard.
     if (auto* chooser = std::get_if<BridgeObject>(&args[0])) {
       Obj* c = Lookup(chooser->id);
       Obj* intent = c != nullptr && c->wrapped ? Lookup(c->wrapped) : c;
       if (intent != nullptr) {
+        std::string subject;
         for (auto& [k, v] : intent->extras)
-          if (k == "android.intent.extra.TEXT") {
+          if (k == "android.intent.extra.SUBJECT") subject = v;
+        for (auto& [k, v] : intent->extras)
+          if (k == "android.intent.extra.TEXT" && !shell_.ShareText(subject, v)) {
             shell_.SetClipboardText(v);
             shell_.ShowNotice("copied");
           }

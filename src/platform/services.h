@@ -62,6 +62,9 @@ class Shell {
   virtual void SetClipboardText(const std::string& text) = 0;
   // A short notice shown to the player (the desktop's "copied" toast).
   virtual void ShowNotice(const std::string& text) = 0;
+  // Hands the text to the device's own share sheet where it has one; false where it has none
+  // (the caller then puts the text on the clipboard).
+  virtual bool ShareText(const std::string& /*subject*/, const std::string& /*text*/) { return false; }
 };
 
 // The game's one random generator; seeded in tests so runs repeat.

@@ -278,3 +278,55 @@ test('phone: at rest the game asks for no frames yet keeps time, a tap wakes it 
     await browser.close();
   }
 });
+
+test('links: Share uses the browser\'s share sheet (else the clipboard), Like us and More games open a new tab (else the sheet)', async () => {
+  // What the page has: a share sheet or not, and whether the browser opens tabs.
+  const cases = [
+    { name: 'share sheet', share: true, tabs: true },
+    { name: 'no share sheet', share: false, tabs: true },
+    { name: 'no tabs', share: true, tabs: false },
+  ];
+  const browser = await launch();
+  try {
+    for (const c of cases) {
+      const context = await browser.createBrowserContext();
+      const page = await context.newPage();
+      await page.evaluateOnNewDocument((c) => {
+        window.quilloryCalls = [];
+        const record = (kind) => (arg) => { window.quilloryCalls.push([kind, arg]); return Promise.resolve(); };
+        Object.defineProperty(Navigator.prototype, 'share', { value: c.share ? record('share') : undefined, configurable: true });
+        Object.defineProperty(Navigator.prototype, 'clipboard', { value: { writeText: record('clipboard') }, configurable: true });
+        window.open = (url) => { window.quilloryCalls.push(['tab', url]); return c.tabs ? {} : null; };
+      }, c);
+      await page.setUserAgent(PHONE.userAgent);
+      await page.setViewport(PHONE.viewport);
+      await page.goto(server.url);
+      await menu(page);
+      await pause(800);
+      const calls = async (n) => {
+        await page.waitForFunction((n) => window.quilloryCalls.length >= n, { timeout: 5000 }, n);
+        return page.evaluate(() => window.quilloryCalls.splice(0));
+      };
+      await tapButton(page, 'ShareButton');
+      const [shared] = await calls(1);
+      assert.equal(shared[0], c.share ? 'share' : 'clipboard', c.name);
+      const line = c.share ? shared[1].text : shared[1];
+      assert.match(line, /Come and play/, c.name);
+      if (c.share) assert.equal(shared[1].title, 'Quillory');
+      const store = line.match(/https?:\/\/\S+/)[0];
+
+      await tapButton(page, 'LikeButton');
+      const liked = await calls(c.tabs ? 1 : 2);
+      assert.deepEqual(liked, c.tabs ? [['tab', store]] : [['tab', store], ['share', { url: store }]], c.name);
+
+      await tapButton(page, 'MoreGamesButton');
+      await tapButton(page, 'StoreButton');
+      const more = await calls(1);
+      assert.equal(more[0][0], 'tab', c.name);
+      assert.match(more[0][1], /^https?:\/\//);
+      await context.close();
+    }
+  } finally {
+    await browser.close();
+  }
+});

@@ -29,7 +29,27 @@ void SdlShell::OpenURL(const std::string& url) {
   links_.push_back(url);
   Log::Info("opening link " + url);
   if (!openLinks_) return;
+#ifdef __EMSCRIPTEN__
+  // A new tab; where the browser refuses one (an installed page may), its share sheet offers the link.
+  EM_ASM({ if (globalThis.quilloryPage) quilloryPage.open(UTF8ToString($0)); }, url.c_str());
+  return;
+#endif
   if (SDL_OpenURL(url.c_str()) != 0) Log::Warning(std::string("cannot open the link: ") + SDL_GetError());
+}
+
+bool SdlShell::ShareText(const std::string& subject, const std::string& text) {
+#ifdef __EMSCRIPTEN__
+  // The browser's share sheet (Web Share), where it has one.
+  if (openLinks_ &&
+      EM_ASM_INT({ return globalThis.quilloryPage ? quilloryPage.share(UTF8ToString($0), UTF8ToString($1)) : 0; },
+                 subject.c_str(), text.c_str()) != 0) {
+    Log::Info("shared through the browser's share sheet");
+    return true;
+  }
+#endif
+  (void)subject;
+  (void)text;
+  return false;
 }
 
 void SdlShell::Vibrate() {

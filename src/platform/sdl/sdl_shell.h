@@ -23,6 +23,7 @@ class SdlShell : public Shell, public Overlay {
   void SetEngine(Engine* engine) { engine_ = engine; }
 
   void OpenURL(const std::string& url) override;
+  bool ShareText(const std::string& subject, const std::string& text) override;
   void Vibrate() override;
   void Quit() override;
   void SetResolution(int width, int height, bool fullScreen) override;
