@@ -70,6 +70,9 @@ class Text : public ComponentOf<Text> {
   Drawn<bool> wrap = true;
   Drawn<float> lineSpacing = 1.0f;
   Drawn<Color> outline = Color::Clear();  // drawn behind the glyphs when alpha > 0
+  // Kept clear at the box's left and right ends: a label on a capsule of its own (an image on the
+  // same object) keeps off the capsule's round ends.
+  Drawn<float> sideMargin = 0.0f;
 };
 
 // A target behaviour and one of its operations, called by name.

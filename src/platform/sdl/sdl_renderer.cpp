@@ -549,6 +549,11 @@ void SdlRenderer::DrawLabel(const Text& text, ScreenRect box, float scale, float
     else if (ch == '\n' || static_cast<unsigned char>(ch) >= 0x20) shown += ch;
   }
   if (shown.empty()) return;
+  if (text.sideMargin > 0) {
+    const float m = std::min(text.sideMargin * scale, std::max(0.0f, box.w / 2 - 1));
+    box.x += m;
+    box.w -= 2 * m;
+  }
   const Color c = Clamped(text.color);
   const float a = c.a * alpha;
   if (a <= 0.003f || scale <= 0.001f) return;
@@ -566,9 +571,10 @@ void SdlRenderer::DrawLabel(const Text& text, ScreenRect box, float scale, float
     if (img.texture == nullptr) return;
     w = img.width / pixelScale_;
     h = img.height / pixelScale_;
-    const bool fits = (w <= box.w + 2 || text.wrap) && h <= box.h + size * 0.35f;
-    if (fits || size < 12) break;
-    size *= 0.88f;
+    const bool wide = w > box.w + 2 && !text.wrap, tall = h > box.h + size * 0.35f;
+    if ((!wide && !tall) || size < 12) break;
+    // Too wide: just as much smaller as it takes, so a caption keeps as much of its size as fits.
+    size *= tall ? 0.88f : std::clamp((box.w + 2) / w * 0.99f, 0.6f, 0.97f);
   }
   if (w > box.w + 2) {  // one long word: squeeze it rather than spill out of the box
     const float f = box.w / w;
