@@ -142,14 +142,29 @@ engine::GameObject& MakeButton(engine::Scene& scene, engine::GameObject& parent,
   // The caption keeps clear of the button's rim, however large the text is set.
   const engine::Vec2 inner(std::max(size.x - 28, size.x * 0.8f), std::max(size.y - 8, size.y * 0.8f));
   engine::GameObject& label = MakeLabel(scene, b, "Text", centre, inner, caption, fontSize, CaptionOn(sprite), true);
-  label.GetComponent<engine::Text>()->wrap = false;
+  auto* text = label.GetComponent<engine::Text>();
+  text->wrap = false;
+  // Large text grows a caption only as far as its ascenders and descenders keep off the
+  // button's top and bottom; never below its normal size.
+  text->fontSize = std::min(text->fontSize.Get(), std::max(fontSize, static_cast<int>(0.62f * size.y)));
   return b;
+}
+
+void PutOnTag(engine::GameObject& caption, float buttonSize) {
+  caption.GetTransform().SetLocalPosition({0, -0.4f * buttonSize, 0});
+  if (auto* r = caption.GetComponent<engine::UIRect>()) r->size = {buttonSize * 1.12f, 30};
+  if (auto* t = caption.GetComponent<engine::Text>()) {
+    t->sideMargin = 9;
+    t->wrap = false;
+  }
+  caption.AddComponent<engine::Image>(Theme::Get().Sprite("pill")).raycastTarget = false;
 }
 
 engine::Color CaptionOn(const std::string& sprite) {
   const Palette& p = Theme::Get().Colors();
   // Dark on the light and bright buttons, light on the dark ones.
-  if (sprite == "button" || sprite == "button_secondary" || sprite == "button_done") return p.panelText;
+  if (sprite == "button" || sprite == "button_secondary" || sprite == "button_bar" || sprite == "button_done")
+    return p.panelText;
   return p.text;
 }
 
@@ -157,10 +172,15 @@ engine::GameObject& MakeSettingSwitches(engine::Scene& scene, engine::GameObject
                                         float top, float pitch) {
   const Palette& p = Theme::Get().Colors();
   const engine::Vec2 size(480, 70);
-  // The line under a switch sits on the card, in the card's small print; the longest line fills
-  // the card's width in large text.
+  // A switch's caption grows a little less than other captions: the switch is not tall.
+  auto switchCaption = [](engine::GameObject& button) {
+    button.Child(0)->GetComponent<engine::Text>()->fontSize = Theme::Get().TextSize(34, 1.14f);
+    return &button;
+  };
+  // The line under a switch sits on the card, in the card's small print, inside the card's margin;
+  // in large text the longest line is set just small enough to keep to it.
   auto summary = [&](engine::GameObject& under, const std::string& name, float y, const std::string& text) {
-    auto* t = MakeLabel(scene, under, name, {360, y - 50}, {600, 30}, text, 23, p.note).GetComponent<engine::Text>();
+    auto* t = MakeLabel(scene, under, name, {360, y - 50}, {556, 30}, text, 23, p.note).GetComponent<engine::Text>();
     t->wrap = false;
     t->fontSize = Theme::Get().TextSize(23, 1.13f);
   };
@@ -171,8 +191,8 @@ engine::GameObject& MakeSettingSwitches(engine::Scene& scene, engine::GameObject
                                           "OnUnMute", "button_locked", 34);
   unmute.SetActive(false);
   summary(box, "SoundSummary", top, settings::kSoundSummary);
-  sound.mute_btn = &mute;
-  sound.unmute_btn = &unmute;
+  sound.mute_btn = switchCaption(mute);
+  sound.unmute_btn = switchCaption(unmute);
   const settings::Setting all[] = {settings::Setting::ReduceMotion, settings::Setting::HighContrast,
                                    settings::Setting::LargeText, settings::Setting::TapLetters};
   float y = top;
@@ -184,7 +204,7 @@ engine::GameObject& MakeSettingSwitches(engine::Scene& scene, engine::GameObject
     sw.setting = setting;
     engine::GameObject& button = MakeButton(scene, holder, std::string(info.key) + "Button", {360, y}, size, "", &sw,
                                             "Toggle", "button_secondary", 34);
-    sw.caption = button.Child(0)->GetComponent<engine::Text>();
+    sw.caption = switchCaption(button)->Child(0)->GetComponent<engine::Text>();
     // On and off look as the sound switch's two buttons do.
     sw.face = button.GetComponent<engine::Image>();
     sw.onlook = Theme::Get().Sprite("button");

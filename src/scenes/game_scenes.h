@@ -104,6 +104,9 @@ engine::GameObject& MakeButton(engine::Scene& scene, engine::GameObject& parent,
 engine::GameObject& MakeSettingSwitches(engine::Scene& scene, engine::GameObject& parent, SoundManager& sound,
                                         float top, float pitch);
 inline constexpr float kSettingPitch = 116;
+// Puts a round button's caption on a capsule of its own across the button's foot, a little wider
+// than the button: a word does not fit on the circle itself. Its text shrinks to the capsule.
+void PutOnTag(engine::GameObject& caption, float buttonSize);
 // The caption colour that reads on a button sprite in the current look.
 engine::Color CaptionOn(const std::string& sprite);
 // "slideverse": a slide by `offset` pixels (real time, so it still moves while the game is paused).

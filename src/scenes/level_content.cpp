@@ -211,9 +211,10 @@ void BuildSharedPieces(engine::Scene& scene, GameManager& gm, GameObject& canvas
   auto& shuffleButton = shuffle.AddComponent<engine::Button>();
   shuffleButton.interactable = false;  // usable once its start motion has run
   shuffleButton.Bind(handler, "OnShuffleRef");
-  engine::Text& shuffleLabel = Label(UiObject(scene, "label", shuffle, Vec2(0, -25), Vec2(100, 26)), "Shuffle", 19, colors.text, true);
-  shuffleLabel.outline = engine::Color::Black().WithAlpha(0.35f);
-  shuffleLabel.fontSize = theme.TextSize(19, 1.2f);  // the round button holds no wider a word
+  GameObject& shuffleTag = UiObject(scene, "label", shuffle, Vec2(0, -25), Vec2(100, 26));
+  engine::Text& shuffleLabel = Label(shuffleTag, "Shuffle", 19, colors.text, true);
+  shuffleLabel.fontSize = theme.TextSize(19, 1.2f);  // the tag holds no wider a word
+  widgets::PutOnTag(shuffleTag, 100);
   UiObject(scene, "icon", shuffle, Vec2(0, 10), Vec2(40, 40))
       .AddComponent<engine::Image>(theme.Sprite("icon_shuffle"), engine::Color::White())
       .raycastTarget = false;
@@ -226,9 +227,10 @@ void BuildSharedPieces(engine::Scene& scene, GameManager& gm, GameObject& canvas
   GameObject& hintObject = UiObject(scene, "hintbtn", canvas, Vec2(658 + dx, y), Vec2(100, 100));
   hintObject.AddComponent<engine::Image>(theme.Sprite("button_round"), colors.diamond);
   hintObject.AddComponent<engine::Button>().Bind(handler, "OnHintRef");
-  engine::Text& hintLabel = Label(UiObject(scene, "label", hintObject, Vec2(0, -25), Vec2(100, 26)), "Hint 60", 19, colors.text, true);
-  hintLabel.outline = engine::Color::Black().WithAlpha(0.35f);
+  GameObject& hintTag = UiObject(scene, "label", hintObject, Vec2(0, -25), Vec2(100, 26));
+  engine::Text& hintLabel = Label(hintTag, "Hint 60", 19, colors.text, true);
   hintLabel.fontSize = theme.TextSize(19, 1.2f);
+  widgets::PutOnTag(hintTag, 100);
   UiObject(scene, "icon", hintObject, Vec2(0, 10), Vec2(40, 40))
       .AddComponent<engine::Image>(theme.Sprite("icon_bulb"), engine::Color::Rgb(255, 236, 150))
       .raycastTarget = false;
@@ -245,11 +247,14 @@ void BuildFirstLevelGuide(engine::Scene& scene, GameObject& ui, const content::L
   // With the wheel's group, in the gap between the balance's capsule and the board; two lines
   // in large text.
   const PlayLayout::Placement at = PlayLayout::On(scene.GetEngine().Screen());
-  const float lineHeight = theme.Large() ? 90 : 84;
-  GameObject& line = UiObject(scene, "GuideCaption", shown, Vec2(360, 653) + at.wheel, Vec2(660, lineHeight));
+  const float lineHeight = theme.Large() ? 96 : 84;
+  const float lineY = theme.Large() ? 656 : 653;
+  GameObject& line = UiObject(scene, "GuideCaption", shown, Vec2(360, lineY) + at.wheel, Vec2(660, lineHeight));
   line.AddComponent<engine::Image>(theme.Sprite("pill"), engine::Color::White()).raycastTarget = false;
+  // Large text's longer lines keep clear of the capsule's round ends.
+  const float lineWidth = theme.Large() ? 600 : 620;
   guide.caption =
-      &Label(UiObject(scene, "Text", line, Vec2(0, 0), Vec2(620, lineHeight - 6)), "", 28, theme.Colors().text, true);
+      &Label(UiObject(scene, "Text", line, Vec2(0, 0), Vec2(lineWidth, lineHeight - 6)), "", 28, theme.Colors().text, true);
   // A white hand on a dark silhouette of itself, so it shows over the white letters and the sky.
   GameObject& hand = UiObject(scene, "GuideHand", shown, Vec2(0, 0), Vec2(100, 100));
   hand.AddComponent<engine::Image>(theme.Sprite("icon_hand"), engine::Color::Rgb(10, 12, 30)).raycastTarget = false;
@@ -411,7 +416,10 @@ void BuildWheel(engine::Scene& scene, GameObject& root, const content::LevelDefi
     // links run under the letters; the letter object itself stands where the wheel puts it.
     GameObject& label = scene.CreateObject("label", &letter);
     label.GetTransform().SetLocalPosition(Vec3(0, 0, kLetterFaceZ - 0.1f));
-    Label(label, def.letters[static_cast<size_t>(k)], static_cast<int>(56 * grow), theme.Colors().letter, true);
+    engine::Text& letterText =
+        Label(label, def.letters[static_cast<size_t>(k)], static_cast<int>(56 * grow), theme.Colors().letter, true);
+    // Even a W keeps inside the disc's rim: the letter grows with its disc, not past it.
+    letterText.fontSize = std::min(letterText.fontSize.Get(), static_cast<int>(0.57f * d * kPixelsPerUnit));
     GameObject& face = scene.CreateObject("face", &letter);
     face.GetTransform().SetLocalPosition(Vec3(0, 0, kLetterFaceZ));
     auto& disc = face.AddComponent<engine::SpriteRenderer>(theme.Sprite("letter"), Vec2(d, d));

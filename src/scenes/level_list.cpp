@@ -1,5 +1,6 @@
 #include "scenes/level_list.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -38,6 +39,9 @@ GameObject& MakeLevelGrid(engine::Scene& s, GameObject& panel, LevelsHandler& le
     const Vec2 centre(40 + pitchX * (static_cast<float>(col) + 0.5f), 1030 - pitchY * static_cast<float>(row));
     GameObject& b = MakeButton(s, grid, std::string(list.title) + "Level" + std::to_string(i + 1), centre, size,
                                std::to_string(i + 1), nullptr, "", "button_locked", 36);
+    // A narrow button (six to a row) holds a two-digit number only a little larger in large text.
+    auto* number = b.Child(0)->GetComponent<engine::Text>();
+    number->fontSize = std::min(number->fontSize.Get(), static_cast<int>(size.x * 0.5f));
     auto* button = b.GetComponent<engine::Button>();
     button->interactable = false;
     // The marks of the level's state, shown one at a time by LevelProgressView; the tick and the

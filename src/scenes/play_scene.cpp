@@ -79,26 +79,25 @@ GameObject& MakeIcon(engine::Scene& s, GameObject& parent, const std::string& ic
 GameObject& MakeBarButton(engine::Scene& s, GameObject& parent, const char* name, Vec2 centre, const std::string& caption,
                           const std::string& icon, engine::Behaviour* target, const std::string& operation) {
   const Vec2 size(112, 84);
-  GameObject& b = MakeButton(s, parent, name, centre, size, caption, target, operation, "button_secondary", 18);
+  GameObject& b = MakeButton(s, parent, name, centre, size, caption, target, operation, "button_bar", 18);
   if (GameObject* text = b.Child(0)) {
-    text->GetTransform().SetLocalPosition({0, -23, 0});
-    // As wide as the button's visible face (its picture has a shadow margin), and under the icon
-    // there is no room for the full large-text growth.
-    if (auto* r = text->GetComponent<engine::UIRect>()) r->size = {size.x - 22, 26};
+    text->GetTransform().SetLocalPosition({0, -21, 0});
+    // The button's visible face less its shadow margin and rounded corners; under the icon there
+    // is no room for the full large-text growth.
+    if (auto* r = text->GetComponent<engine::UIRect>()) r->size = {size.x - 30, 26};
     if (auto* t = text->GetComponent<engine::Text>()) t->fontSize = Theme::Get().TextSize(18, 1.06f);
   }
-  MakeIcon(s, b, icon, {centre.x, centre.y + 11}, 36, Theme::Get().Colors().panelText);
+  MakeIcon(s, b, icon, {centre.x, centre.y + 13}, 36, Theme::Get().Colors().panelText);
   return b;
 }
 
-// A round side button: an icon over a short caption.
+// A round side button: an icon over a short caption on its tag.
 GameObject& MakeRoundButton(engine::Scene& s, GameObject& parent, const char* name, Vec2 centre, const std::string& caption,
                             const std::string& icon, engine::Behaviour* target, const std::string& operation) {
   GameObject& b = MakeButton(s, parent, name, centre, {100, 100}, caption, target, operation, "button_round", 19);
   if (GameObject* text = b.Child(0)) {
-    text->GetTransform().SetLocalPosition({0, -25, 0});
-    if (auto* r = text->GetComponent<engine::UIRect>()) r->size = {84, 26};
-    if (auto* t = text->GetComponent<engine::Text>()) t->outline = engine::Color::Black().WithAlpha(0.35f);
+    if (auto* t = text->GetComponent<engine::Text>()) t->fontSize = Theme::Get().TextSize(19, 1.2f);
+    PutOnTag(*text, 100);
   }
   MakeIcon(s, b, icon, {centre.x, centre.y + 10}, 40, engine::Color::White());
   return b;
@@ -326,6 +325,7 @@ void BuildExtraWordAnnouncement(PlayScreen& ps) {
       MakeLabel(s, ps.canvas, "ExtraWordAnnouncement", {360, 586}, {300, 48}, "", 32, Theme::Get().Colors().accent, true);
   extraAnim.AddComponent<engine::Image>(Theme::Get().Sprite("pill")).raycastTarget = false;
   extraAnim.GetComponent<engine::Text>()->wrap = false;
+  extraAnim.GetComponent<engine::Text>()->sideMargin = 16;
   AddEntryFade(extraAnim);
   extraAnim.SetActive(false);
   ps.gm.extrawordanimtxt = extraAnim.GetComponent<engine::Text>();
@@ -456,11 +456,13 @@ void BuildCompletePanel(PlayScreen& ps) {
   for (int i = 0; i < 3; ++i)
     MakeIcon(s, doneCard, "icon_star", {270.0f + 90.0f * static_cast<float>(i), i == 1 ? 1000.0f : 980.0f},
              i == 1 ? 110.0f : 84.0f, p.boxFilled);
-  // The caption on a band of its own between the title and Next.
-  const float band = theme.Large() ? 640 : 520;
+  // The caption on a band of its own between the title and Next, inside the card's margin; a
+  // large caption shrinks to the band rather than run past the card.
+  const float band = theme.Large() ? 572 : 520;
   MakeImage(s, complete, "CaptionBand", {360, 790}, {band, 84}, theme.Sprite("band"));
   GameObject& caption = MakeLabel(s, complete, "Caption", {360, 790}, {band - 20, 76}, "", 38, p.panelText, true);
   caption.GetComponent<engine::Text>()->wrap = false;
+  caption.GetComponent<engine::Text>()->sideMargin = theme.Large() ? 12 : 0;
   gm.cmplvltxt = caption.GetComponent<engine::Text>();
   MakeButton(s, complete, play_names::kNext, {360, 645}, {420, 110}, "Next", &gm, "OnNextbtn", "button", 52);
   MakeButton(s, complete, play_names::kLevels, {240, 500}, {220, 90}, "Levels", &gm, "OnLevelsGo", "button_secondary", 36);
@@ -523,6 +525,7 @@ void BuildMotion(PlayScreen& ps, const LevelContent& content) {
   GameObject& wordPill = MakeLabel(s, templates, "FlyingWord", {0, 0}, {260, 48}, "", 30, p.accent, true);
   wordPill.AddComponent<engine::Image>(theme.Sprite("pill")).raycastTarget = false;
   wordPill.GetComponent<engine::Text>()->wrap = false;
+  wordPill.GetComponent<engine::Text>()->sideMargin = 16;
   GameObject& coinTile = MakeImage(s, templates, "FlyingCoin", {0, 0}, {48, 48}, theme.Sprite("diamond"));
   WordMotion& motion = s.CreateObject("WordMotion").AddComponent<WordMotion>();
   motion.flyLayer = &motionLayer;
@@ -545,6 +548,7 @@ void BuildMotion(PlayScreen& ps, const LevelContent& content) {
                                     30, engine::Color::White(), true);
     caption.AddComponent<engine::Image>(theme.Sprite("pill")).raycastTarget = false;
     caption.GetComponent<engine::Text>()->wrap = false;
+    caption.GetComponent<engine::Text>()->sideMargin = 16;
     caption.SetActive(false);
     motion.caption = caption.GetComponent<engine::Text>();
     GameObject& centre = s.CreateObject("WheelCentre", &motionLayer);

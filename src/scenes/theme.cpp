@@ -582,6 +582,7 @@ engine::SpritePtr Theme::MakeHighContrast(const std::string& name) {
   if (name == "button") return RaisedBox(name, 96, 24, p.accent, p.accent, white, 3, 0.0f);
   if (name == "button_secondary") return RaisedBox(name, 96, 24, white, white, black, 4, 0.0f);
   if (name == "button_locked") return RaisedBox(name, 96, 24, Color::Rgb(20, 20, 22), Color::Rgb(20, 20, 22), white, 2, 0.0f);
+  if (name == "button_bar") return RaisedBox(name, 96, 12, white, white, black, 4, 0.0f);
   if (name == "button_done") return RaisedBox(name, 96, 24, Color::Rgb(0, 80, 40), Color::Rgb(0, 80, 40), white, 3, 0.0f);
   if (name == "button_round") return RaisedDisc(name, 128, Color::Rgb(20, 20, 22), Color::Rgb(20, 20, 22), white, 5);
   if (name == "pill") return RoundedBox(name, 64, 22, Color{0, 0, 0, 1}, Color{0, 0, 0, 1}, white, 2);
@@ -618,6 +619,10 @@ engine::SpritePtr Theme::Make(const std::string& name) {
   // Light enough that its dark caption stands out clearly.
   if (name == "button_secondary")
     return RaisedBox(name, 96, 30, Color::Rgb(168, 200, 255), Color::Rgb(118, 156, 238), Color::Rgb(70, 96, 178), 2);
+  // The bottom bar's buttons: the secondary look with flatter corners, so the caption under the
+  // icon has the button's full width.
+  if (name == "button_bar")
+    return RaisedBox(name, 96, 12, Color::Rgb(168, 200, 255), Color::Rgb(118, 156, 238), Color::Rgb(70, 96, 178), 2);
   if (name == "button_locked")
     return RaisedBox(name, 96, 30, Mix(p.locked, Color::Black(), 0.25f), Mix(p.locked, Color::Black(), 0.45f),
                      Mix(p.locked, Color::Black(), 0.55f), 2, 0.2f);

@@ -1,7 +1,8 @@
 // Every caption of every scene and panel, set in the game's real font at its own size, must fit
 // its label and the button or card it sits on. The renderer would shrink or squeeze a label that
 // does not fit, so an overflow shows as text smaller than its neighbours, never as a crash: this
-// test is what catches it.
+// test is what catches it. With Large text a long caption may be set smaller to fit its room, but
+// never smaller than the same caption in normal text.
 #include <gtest/gtest.h>
 
 #include <SDL_ttf.h>
@@ -99,7 +100,11 @@ class TextFit : public ::testing::TestWithParam<ScreenShape> {
     if (text.empty()) return;
     // In real pixels: the renderer sets the text at the screen's density.
     auto real = [&](engine::UIRect::Box b) { return engine::UIRect::Box{b.min * density_, b.size * density_}; };
-    const auto box = real(rect->ScreenBox());
+    auto box = real(rect->ScreenBox());
+    // The renderer keeps a label's side margin clear.
+    const float margin = std::min(t.sideMargin * density_, std::max(0.0f, box.size.x / 2 - 1));
+    box.min.x += margin;
+    box.size.x -= 2 * margin;
     const float scale = rect->size->x != 0 ? box.size.x / rect->size->x : 1;
     const int px = std::max(4, static_cast<int>(std::lround(t.fontSize * scale)));
     TTF_Font* font = fonts_->At(px, t.bold);
@@ -126,7 +131,10 @@ class TextFit : public ::testing::TestWithParam<ScreenShape> {
     where << PathOf(o) << " \"" << t.text << "\" (" << px << " px, " << w << " x " << h << ")";
     // The renderer's own measure of fitting: the width within the box, the line box's padding
     // allowed above and below.
-    if (w > box.size.x + 2 || h > box.size.y + px * 0.35f)
+    // In large text, as much smaller as fits, down to the normal text's size.
+    const bool shrinks = large_ && !t.wrap && w > box.size.x + 2 && h <= box.size.y + px * 0.35f &&
+                         t.fontSize * (box.size.x + 2) / static_cast<float>(w) >= NormalSize(o, t);
+    if ((w > box.size.x + 2 || h > box.size.y + px * 0.35f) && !shrinks)
       problems.push_back(where.str() + " overflows its label of " + std::to_string(static_cast<int>(box.size.x)) + " x " +
                          std::to_string(static_cast<int>(box.size.y)));
     const GameObject* on = Container(o);
@@ -188,8 +196,20 @@ class TextFit : public ::testing::TestWithParam<ScreenShape> {
     for (const auto& c : o.Children()) CheckTree(*c, problems);
   }
 
+  // A caption's size in normal text (recorded from the normal build); its own size when unknown.
+  int NormalSize(const GameObject& o, const engine::Text& t) const {
+    const auto it = normal_.find(PathOf(o));
+    return it != normal_.end() ? it->second : t.fontSize.Get();
+  }
+  void RecordNormalSizes(const GameObject& o) {
+    if (const auto* t = o.GetComponent<engine::Text>()) normal_[PathOf(o)] = t->fontSize;
+    for (const auto& c : o.Children()) RecordNormalSizes(*c);
+  }
+
   Fonts* fonts_ = nullptr;  // open while the platform (and so the font library) runs
   float density_ = 1;       // real pixels per logical pixel
+  bool large_ = false;
+  std::map<std::string, int> normal_;
 };
 
 TEST_P(TextFit, EveryCaptionOfEveryScreenFitsItsLabelAndWhatItSitsOn) {
@@ -205,6 +225,15 @@ TEST_P(TextFit, EveryCaptionOfEveryScreenFitsItsLabelAndWhatItSitsOn) {
   scenes::RegisterGameScenes(p->GetEngine());
   int labels = 0;
   std::vector<std::string> problems;
+  if (shape.largeText) {
+    p->GetEngine().Store().SetInt("LargeText", 0);
+    for (int scene : {scenes::kSplashScene, scenes::kMenuScene, scenes::kPlayScene}) {
+      p->GetEngine().LoadSceneNow(scene);
+      for (const auto& root : p->GetEngine().ActiveScene()->Roots()) RecordNormalSizes(*root);
+    }
+    p->GetEngine().Store().SetInt("LargeText", 1);
+    large_ = true;
+  }
   for (int scene : {scenes::kSplashScene, scenes::kMenuScene, scenes::kPlayScene}) {
     p->GetEngine().LoadSceneNow(scene);
     p->Step();
