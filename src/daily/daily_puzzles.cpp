@@ -39,8 +39,9 @@ class JsonSkim {
  public:
   explicit JsonSkim(std::string_view text) : text_(text) {}
 
-  // Calls `member(key, value)` for each member of the object at `at` (whitespace skipped); false
-  // when there is no well-formed object there. End() is then where the object ended.
+  // Calls `member(key, valueBegin)` for each member of the object at `at` (whitespace skipped); it
+  // returns where that value ends (ValueEnd() for a value it does not look into), so every byte is
+  // walked once. False when there is no well-formed object there; End() is then where it ended.
   template <class Member>
   bool ForEachMember(std::size_t at, Member member) {
     std::size_t p = SkipSpace(at);
@@ -54,9 +55,8 @@ class JsonSkim {
       p = SkipSpace(keyEnd);
       if (p >= text_.size() || text_[p] != ':') return false;
       const std::size_t valueAt = SkipSpace(p + 1);
-      const std::size_t valueEnd = SkipValue(valueAt);
+      const std::size_t valueEnd = member(key, valueAt);
       if (valueEnd == kBad) return false;
-      member(key, Span{valueAt, valueEnd});
       p = SkipSpace(valueEnd);
       if (p < text_.size() && text_[p] == ',') {
         p = SkipSpace(p + 1);
@@ -66,19 +66,21 @@ class JsonSkim {
       return false;
     }
   }
-  // Calls `element(begin)` for each element of the well-formed array at `at`; it returns where
-  // that element ends (SkipValue() for an element it does not look into).
+  // Calls `element(begin)` for each element of the array at `at`; it returns where that element
+  // ends. Returns where the array ends, or kBad when it is not well formed.
   template <class Element>
-  void ForEachElement(std::size_t at, Element element) {
+  std::size_t ForEachElement(std::size_t at, Element element) {
     std::size_t p = SkipSpace(SkipSpace(at) + 1);
-    if (p < text_.size() && text_[p] == ']') return;
+    if (p < text_.size() && text_[p] == ']') return p + 1;
     while (p < text_.size()) {
       const std::size_t end = element(p);
-      if (end == kBad) return;
+      if (end == kBad) return kBad;
       p = SkipSpace(end);
-      if (p >= text_.size() || text_[p] != ',') return;
+      if (p < text_.size() && text_[p] == ']') return p + 1;
+      if (p >= text_.size() || text_[p] != ',') return kBad;
       p = SkipSpace(p + 1);
     }
+    return kBad;
   }
   std::size_t End() const { return end_; }
   // The end of the value starting at `at`, or kBad.
@@ -243,32 +245,24 @@ std::shared_ptr<const DailyPuzzles> DailyPuzzles::FromText(std::string_view text
   // The file runs to years of levels and the menu needs one of them: its structure is walked
   // without building it, and a level is parsed only when its date is asked for.
   JsonSkim skim(text);
-  std::optional<Span> levels;
-  const bool object = skim.ForEachMember(0, [&](std::string_view key, Span value) {
-    if (key == "levels") levels = value;
-  });
-  if (!object || !skim.AtEndAfter(skim.End())) {
-    out->problem_ = name + " is not a JSON object";
-    return out;
-  }
-  if (!levels || text[levels->begin] != '[') {
-    out->problem_ = name + ": levels: missing or not an array";
-    return out;
-  }
+  bool levelsArray = false, levelsSeen = false;
   std::optional<engine::CalendarDate> previous;
   std::set<long long> numbers;
   std::size_t i = 0;
-  skim.ForEachElement(levels->begin, [&](std::size_t begin) {
+  auto level = [&](std::size_t begin) {
     std::optional<std::string> date;
     std::optional<long long> number;
     std::size_t end = JsonSkim::kBad;
-    if (text[begin] == '{' && skim.ForEachMember(begin, [&](std::string_view key, Span value) {
-          if (key == "date") date = skim.String(value);
-          if (key == "number") number = skim.Integer(value);
+    if (text[begin] == '{' && skim.ForEachMember(begin, [&](std::string_view key, std::size_t v) {
+          const std::size_t e = skim.ValueEnd(v);
+          if (e != JsonSkim::kBad && key == "date") date = skim.String({v, e});
+          if (e != JsonSkim::kBad && key == "number") number = skim.Integer({v, e});
+          return e;
         }))
       end = skim.End();
     else
       end = skim.ValueEnd(begin);
+    if (end == JsonSkim::kBad) return end;
     auto at = [&] { return name + ": level at index " + std::to_string(i); };
     ++i;
     std::optional<engine::CalendarDate> d;
@@ -288,7 +282,29 @@ std::shared_ptr<const DailyPuzzles> DailyPuzzles::FromText(std::string_view text
     previous = d;
     out->levels_[d->Key()] = std::string(text.substr(begin, end - begin));
     return end;
+  };
+  const bool object = skim.ForEachMember(0, [&](std::string_view key, std::size_t v) {
+    if (key != "levels") return skim.ValueEnd(v);
+    // A later "levels" member replaces an earlier one, as the full parser reads them.
+    levelsSeen = true;
+    levelsArray = text[v] == '[';
+    out->levels_.clear();
+    out->problem_.clear();
+    previous.reset();
+    numbers.clear();
+    i = 0;
+    return levelsArray ? skim.ForEachElement(v, level) : skim.ValueEnd(v);
   });
+  if (!object || !skim.AtEndAfter(skim.End())) {
+    out->levels_.clear();
+    out->problem_ = name + " is not a JSON object";
+    return out;
+  }
+  if (!levelsSeen || !levelsArray) {
+    out->levels_.clear();
+    out->problem_ = name + ": levels: missing or not an array";
+    return out;
+  }
   if (out->levels_.empty() && out->problem_.empty()) out->problem_ = name + " holds no dated level";
   return out;
 }

@@ -99,6 +99,7 @@ TEST(DailyPuzzlesTest, TheIndexTakesAFileAsWellFormedExactlyWhenTheFullParserDoe
       R"({"category":"daily","levels":[)" + good + R"(],"n":{"a" 1}})",
       std::string(R"({"category":"daily","levels":[)") + std::string(5000, '[') + std::string(5000, ']') + "]}",
       "[" + File(good) + "]",
+      R"({"levels":[{"date":"2026-13-01"}],"category":"daily","levels":[)" + good + "]}",  // the last one counts
       "",
   };
   for (const std::string& text : texts) {
