@@ -1,7 +1,18 @@
 #include "menu/erase_prompt.h"
 
+#include "effects/settings.h"
 #include "menu/main_menu.h"
+#include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/scene.h"
+
+bool ErasePrompt::noticeRequested = false;
+
+void ErasePrompt::Start() {
+  if (!noticeRequested) return;
+  noticeRequested = false;
+  ShowNotice();
+}
 
 void ErasePrompt::OnAskErase() {
   if (engine::GameObject* q = question.Get()) {
@@ -18,7 +29,17 @@ void ErasePrompt::OnErase() {
     engine::Log::Warning("erase prompt: no main menu to clear the data; nothing is erased");
     return;
   }
+  const bool lookWasShaped = settings::IsOn(Store(), settings::Setting::HighContrast) ||
+                             settings::IsOn(Store(), settings::Setting::LargeText);
   menu->OnClear();
+  if (lookWasShaped) {
+    if (const engine::Scene* scene = GetEngine().ActiveScene()) {
+      noticeRequested = true;
+      SettingSwitch::reopenRequested = true;
+      GetEngine().LoadScene(scene->Number());
+      return;
+    }
+  }
   if (LevelProgressView* view = progressview.Get()) view->Refresh();
   if (LevelsHandler* l = levels.Get()) {
     l->ShowStoredLocks();
@@ -26,6 +47,10 @@ void ErasePrompt::OnErase() {
     engine::Log::Warning("erase prompt: no level lists to lock again");
   }
   if (daily::DailyButton* daily = dailybutton.Get()) daily->Refresh();
+  ShowNotice();
+}
+
+void ErasePrompt::ShowNotice() {
   if (engine::GameObject* n = notice.Get()) {
     n->SetActive(true);
     StopAllRoutines();  // a second erase shows the notice for the full time again

@@ -22,6 +22,7 @@ class ErasePrompt : public engine::BehaviourOf<ErasePrompt> {
   engine::Ref<LevelsHandler> levels;             // locks the levels the erased progress had opened
   engine::Ref<daily::DailyButton> dailybutton;  // and the daily puzzle's tick
 
+  void Start();
   void OnAskErase();  // the clear-data control
   void OnErase();
   void OnKeep();
@@ -30,5 +31,9 @@ class ErasePrompt : public engine::BehaviourOf<ErasePrompt> {
                       {"OnKeep", &ErasePrompt::OnKeep})
 
  private:
+  void ShowNotice();
   engine::Routine HideNotice();
+  // An erase that turned High contrast or Large text off builds the menu again in the plain look;
+  // the new prompt shows the notice over the settings, which open again.
+  static bool noticeRequested;
 };

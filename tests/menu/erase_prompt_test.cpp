@@ -4,6 +4,7 @@
 #include "menu/erase_prompt.h"
 #include "playscreen/level_progress_view.h"
 #include "menu/locked_level_answer.h"
+#include "scenes/theme.h"
 
 namespace {
 
@@ -96,6 +97,27 @@ TEST_F(ErasePromptTest, ALockedLevelAnswersATapWithAShakeAndTheLevelToFinishFirs
   Tap("BeginnerLevel4");
   EXPECT_FALSE(Shown("LockedLevelNotice"));
   EXPECT_TRUE(Shown("LoadingImage"));
+}
+
+// The settings are erased too: the look goes back to the plain one at once, the settings stay
+// open over the menu built again, and the notice still says what happened.
+TEST_F(ErasePromptTest, AnEraseTurnsOffTheLookAtOnceAndStillSaysSo) {
+  LaunchWith({{"HighContrast", 1}, {"LargeText", 1}, {"beginnerlvls", 7}});
+  ToMenu();
+  ASSERT_TRUE(scenes::Theme::Get().CurrentLook().highContrast);
+  Tap("SettingsButton");
+  Advance(0.5);
+  Tap("ClearDataButton");
+  Tap("EraseButton");
+  Advance(0.5);
+  EXPECT_FALSE(scenes::Theme::Get().CurrentLook().highContrast);
+  EXPECT_FALSE(scenes::Theme::Get().Large());
+  EXPECT_TRUE(Shown("MusicSettingsPanel"));
+  ASSERT_TRUE(Shown("ErasedNotice"));
+  EXPECT_EQ(D().Shown("ErasedNotice")->FindChild("Text")->GetComponent<engine::Text>()->text, "Progress erased");
+  EXPECT_EQ(BeginnerCount(), "0 of 45 done");
+  const int frames = FramesUntil([&] { return !Shown("ErasedNotice"); }, 3);
+  EXPECT_NEAR(frames, platform->FramesIn(ErasePrompt::kNoticeSeconds - 0.5), 3);
 }
 
 TEST_F(ErasePromptTest, KeepClosesTheQuestionAndChangesNothing) {
