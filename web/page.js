@@ -128,6 +128,7 @@
     save: saveNow,
     started() {
       started = true;
+      quilloryPage.startedAt = performance.now();
       status.textContent = '';
       // The offline copy downloads the whole site again: once the game runs, not during its start.
       if ('serviceWorker' in navigator) {

@@ -61,32 +61,51 @@ const browser = await launch();
 const pid = browser.process().pid;
 try {
   // --- start: the first visit, then a second one served by the offline copy ---
+  // Looked for every 10 ms in the page itself; navigation start is 0. The game's first frame is
+  // its splash, which shows for one second of game time before the menu is built.
   const firstMenu = async (page) => {
-    await waitForGame(page, (s) => s.scene === SCENES.menu && s.frames > 0, 'the menu', 30);
-    return page.evaluate(() => performance.now());  // navigation start is 0
+    const handle = await page.waitForFunction((menu) => {
+      const s = window.quilloryPage?.probe('state');
+      return s && s.scene === menu && s.frames > 0 ? [quilloryPage.startedAt, performance.now()] : false;
+    }, { polling: 10, timeout: 30000 }, SCENES.menu);
+    const [game, menu] = await handle.jsonValue();
+    return { game, menu };
   };
   const page = await openPage(browser, PHONE, server.url);
   const cold = await firstMenu(page);
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 15000 });
   const warm = [];
   for (let i = 0; i < 3; ++i) { await page.reload(); warm.push(await firstMenu(page)); }
-  warm.sort((a, b) => a - b);
-  row('navigation to the first menu frame, first visit', `${(cold / 1000).toFixed(2)} s`, 'target <= 2 s');
-  row('navigation to the first menu frame, cached', `${(warm[1] / 1000).toFixed(2)} s`, 'median of 3');
+  warm.sort((a, b) => a.menu - b.menu);
+  const s = (ms) => `${(ms / 1000).toFixed(2)} s`;
+  row('navigation to the first menu frame, first visit', s(cold.menu), `target <= 2 s (the game's first frame at ${s(cold.game)})`);
+  row('navigation to the first menu frame, cached', s(warm[1].menu), `median of 3 (the game's first frame at ${s(warm[1].game)})`);
 
   // --- rest: the menu left alone (its decoration stills after 5 s), Chromium's processes over 10 s ---
   await pause(6000);
   const frames0 = (await probe(page)).frames;
   const rest = await coreShare(pid, () => pause(10000));
   const frames1 = (await probe(page)).frames;
-  row('CPU at rest on the menu, all Chromium processes', `${(rest * 100).toFixed(1)} %`, `target <= 2 % of a core (${frames1 - frames0} frames drawn in 10 s)`);
+  row('CPU at rest on the menu, all Chromium processes', `${(rest * 100).toFixed(1)} %`, `target <= 2 % of a core (${frames1 - frames0} frames drawn in 10 s, the music playing)`);
 
   // --- memory ---
   const mem = await page.evaluate(() => ({ wasm: globalThis.wasmMemory?.buffer.byteLength ?? 0, js: performance.memory?.usedJSHeapSize ?? 0 }));
   row('page memory (WebAssembly heap + JS heap)', `${((mem.wasm + mem.js) / MB).toFixed(1)} MB`,
     `target <= 128 MB (heap ${(mem.wasm / MB).toFixed(0)} MB, JS ${(mem.js / MB).toFixed(1)} MB)`);
 
-  // --- a drag: the first word of level 1 spelled over and over for 10 s ---
+  // --- rest with the sound off: the page stops its sound output while nothing can be heard ---
+  await tapButton(page, 'SettingsButton');
+  await tapButton(page, 'MuteButton');
+  await tapButton(page, 'MusicBackButton');
+  await waitForGame(page, (s) => s.buttons.some((b) => b.name === 'PlayButton' && b.usable), 'the menu again');
+  await pause(6000);
+  const mutedFrames0 = (await probe(page)).frames;
+  const muted = await coreShare(pid, () => pause(10000));
+  const mutedFrames = (await probe(page)).frames - mutedFrames0;
+  row('CPU at rest on the menu, sound off', `${(muted * 100).toFixed(1)} %`, `target <= 2 % of a core (${mutedFrames} frames drawn in 10 s)`);
+
+  // --- a drag: the first word of level 1 spelled over and over for 10 s (sound off, as the
+  // desktop's run has no sound device) ---
   await tapButton(page, 'PlayButton');
   await waitForGame(page, (s) => s.buttons.some((b) => b.name === 'BeginnerButton'), 'the categories');
   await tapButton(page, 'BeginnerButton');
