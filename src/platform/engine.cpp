@@ -116,6 +116,9 @@ bool Engine::AmbientFrameDue() const {
 
 double Engine::SecondsUntilDue() const {
   if (!pendingInput_.empty() || pendingLoad_ >= 0 || asyncLoad_ >= 0 || FrameMarked()) return 0;
+  // A frame drawn for a change (not the decoration's): whatever moved may move again next frame (an
+  // animation marks each frame only as it runs).
+  if (lastFrameDrawn_ && lastDrawnTicks_ == lastRealDrawTicks_) return 0;
   RoutineWake wake;
   for (const DelayedCall& c : calls_)
     if (c.owner.Valid()) wake.scaledUntil = std::min(wake.scaledUntil, c.dueTicks);

@@ -93,9 +93,9 @@ class Engine {
   bool AmbientMarked() const;
   bool AmbientFrameDue() const;
   void ClearFrameMark();
-  // Real seconds until the next frame has work the game would notice: 0 while a frame is marked,
-  // input waits, a scene load is pending or a routine of anything but the decoration waits for the
-  // next frame; else until the soonest delayed call, posted task, routine's timed wait or ambient
+  // Real seconds until the next frame has work the game would notice: 0 while a frame is marked or
+  // the last one drew a change, input waits, a scene load is pending or a routine of anything but
+  // the decoration waits for the next frame; else until the soonest delayed call, posted task, routine's timed wait or ambient
   // frame; infinity when none is. Between those, frames change nothing on screen but the
   // decoration's progress, so a loop that sleeps may step the game less often.
   double SecondsUntilDue() const;

@@ -68,8 +68,8 @@ struct FrameWaiter : BehaviourOf<FrameWaiter> {
 };
 // A loop that sleeps between frames asks how long it may: until the soonest delayed call, posted
 // task or timed wait (in real seconds, so a slowed clock stretches it and a stopped one holds it),
-// not at all while a frame is marked, input waits or a routine waits for the next frame, and the
-// decoration's own every-frame routine is no reason to wake.
+// not at all while a frame is marked or the last one drew a change, input waits or a routine waits
+// for the next frame, and the decoration's own every-frame routine is no reason to wake.
 struct EveryFrame : BehaviourOf<EveryFrame> {
   void Start() override { StartRoutine(Loop()); }
   Routine Loop() {
@@ -87,6 +87,8 @@ TEST_F(EngineTest, SecondsUntilDueIsTheSoonestCallTaskOrTimedWait) {
   Engine().SetDrawPolicy(Engine::DrawPolicy::MarkedFrames);
   Scene& s = Load([](Scene& s) { s.CreateObject("c").AddComponent<Caller>(); });
   auto* c = s.Find("c")->GetComponent<Caller>();
+  platform->Step();
+  EXPECT_EQ(Engine().SecondsUntilDue(), 0) << "the last frame drew a change";
   platform->Step();
   const double none = std::numeric_limits<double>::infinity();
   EXPECT_EQ(Engine().SecondsUntilDue(), none);
@@ -106,8 +108,8 @@ TEST_F(EngineTest, SecondsUntilDueIsTheSoonestCallTaskOrTimedWait) {
 
   auto& waiter = s.CreateObject("w").AddComponent<Waiter>();
   waiter.seconds = 2;
-  platform->Step();
-  EXPECT_NEAR(Engine().SecondsUntilDue(), 2, 1e-6) << "the wait counts from the frame it began";
+  platform->Step(2);
+  EXPECT_NEAR(Engine().SecondsUntilDue(), 2 - 1.0 / 60, 1e-6) << "the wait counts from the frame it began";
 
   Engine().MarkFrame();
   EXPECT_EQ(Engine().SecondsUntilDue(), 0) << "a marked frame";
@@ -117,10 +119,10 @@ TEST_F(EngineTest, SecondsUntilDueIsTheSoonestCallTaskOrTimedWait) {
   platform->Step();
 
   auto& loop = s.CreateObject("loop").AddComponent<EveryFrame>();
-  platform->Step();
+  platform->Step(2);
   EXPECT_EQ(Engine().SecondsUntilDue(), 0) << "a routine waiting for the next frame";
   loop.SetAmbient(true);
-  EXPECT_NEAR(Engine().SecondsUntilDue(), 2 - 3.0 / 60, 1e-6) << "the decoration's routine is no reason to wake";
+  EXPECT_NEAR(Engine().SecondsUntilDue(), 2 - 5.0 / 60, 1e-6) << "the decoration's routine is no reason to wake";
 }
 
 }  // namespace
