@@ -313,8 +313,36 @@ Uint32 FeedPresses(Uint32 interval, void* param) {
   return interval;
 }
 
+// Counts the frames a drag draws and the process's CPU over the same span as the bare program
+// does (a 3 s warm-up, then 10 s), then asks the loop to end.
+struct FrameCount : engine::Renderer {
+  engine::Renderer* inner = nullptr;
+  double start = Now(), warmEnd = 0, cpu0 = 0, cpu = -1;
+  long frames = 0;
+
+  static double OwnCpu() { return CpuSeconds(getpid()); }
+  void Render(engine::Engine& e) override {
+    inner->Render(e);
+    const double now = Now();
+    if (warmEnd == 0) {
+      if (now - start < kWarmSeconds) return;
+      warmEnd = now;
+      cpu0 = OwnCpu();
+      return;
+    }
+    ++frames;
+    if (cpu < 0 && now - warmEnd >= kMeasureSeconds) {
+      cpu = OwnCpu() - cpu0;
+      SDL_Event quit{};
+      quit.type = SDL_QUIT;
+      SDL_PushEvent(&quit);
+    }
+  }
+};
+
 // Runs the program's interactive path on the play screen of beginner level 1 with a feed of
-// events: "drag" drags until the parent ends it; "press" presses 25 times, then prints the
+// events: "drag" drags until the parent ends it; "dragframes" drags for 13 s and prints the
+// frames drawn and the CPU seconds of the last 10 s; "press" presses 25 times, then prints the
 // latencies in seconds, one a line.
 int IdleChild(const std::string& mode, const std::string& data) {
   engine::sdl::SdlOptions o;
@@ -351,11 +379,17 @@ int IdleChild(const std::string& mode, const std::string& data) {
   const SDL_FPoint top = ToWindow(r, first);
   path.radius = std::hypot(top.x - path.centre.x, top.y - path.centre.y);
 
-  if (mode == "drag") {
+  if (mode == "drag" || mode == "dragframes") {
     DragFeed feed{path, Now(), false};
+    FrameCount count;
+    count.inner = &p.GetRenderer();
+    if (mode == "dragframes") e.SetRenderer(&count);
     SDL_AddTimer(16, FeedDrag, &feed);
     p.Run();
-    return 0;
+    e.SetRenderer(&p.GetRenderer());
+    if (mode == "dragframes") std::printf("drag frames %ld cpu %.3f\n", count.frames, count.cpu);
+    std::fflush(stdout);
+    _exit(0);
   }
   PressProbe probe;
   probe.inner = &p.GetRenderer();
@@ -387,6 +421,47 @@ void BM_Drag_PlayScreen(benchmark::State& state) {
     bench::Keep("drag_play", share * 100);
   }
 }
+
+#ifdef QUILLORY_BARE_DRAG_BINARY
+// CPU milliseconds per drawn frame of a drag: the game's play screen beside the bare SDL2 program
+// (bench/bare_sdl_drag.cpp), each dragged round its wheel for 10 s in the same kind of window.
+// Run it under a real display to measure the renderer a player gets:
+//   xvfb-run -a env SDL_VIDEODRIVER=x11 build/release/bench/idle_bench --benchmark_filter=DragFrame
+double MsPerFrame(const std::vector<std::string>& args) {
+  Child c;
+  Start(c, args);
+  c.WaitFor("drag frames", 120);
+  Stop(c, false);
+  long frames = 0;
+  double cpu = -1;
+  const std::string out = c.Text();
+  const auto at = out.find("drag frames");
+  if (at == std::string::npos || std::sscanf(out.c_str() + at, "drag frames %ld cpu %lf", &frames, &cpu) != 2 ||
+      frames <= 0 || cpu < 0)
+    return -1;
+  return cpu * 1000.0 / static_cast<double>(frames);
+}
+
+void BM_DragFrame_AgainstBareProgram(benchmark::State& state) {
+  for (auto _ : state) {
+    const auto dir = FreshFolder("idle-dragframes");
+    const double t0 = Now();
+    const double game = MsPerFrame({selfPath, kChildFlag, "dragframes", dir.string()});
+    const double bare = MsPerFrame({QUILLORY_BARE_DRAG_BINARY, QUILLORY_FONT_FILE});
+    if (game < 0 || bare < 0) {
+      state.SkipWithError("a drag child printed no frame count");
+      return;
+    }
+    state.SetIterationTime(Now() - t0);
+    state.counters["game_ms_per_frame"] = game;
+    state.counters["bare_ms_per_frame"] = bare;
+    state.counters["ratio"] = game / bare;
+    bench::Keep("drag_ms_per_frame", game);
+    bench::Keep("bare_drag_ms_per_frame", bare);
+    bench::Keep("drag_frame_ratio", game / bare);
+  }
+}
+#endif
 
 void BM_PressToDrawnFrame(benchmark::State& state) {
   for (auto _ : state) {
@@ -426,6 +501,9 @@ BENCHMARK(BM_Rest_PlayScreen)->UseManualTime()->Unit(benchmark::kSecond)->Iterat
 BENCHMARK(BM_Guide_PlayScreen)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 #endif
 BENCHMARK(BM_Drag_PlayScreen)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+#ifdef QUILLORY_BARE_DRAG_BINARY
+BENCHMARK(BM_DragFrame_AgainstBareProgram)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+#endif
 BENCHMARK(BM_PressToDrawnFrame)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 
 int main(int argc, char** argv) {
@@ -441,6 +519,13 @@ int main(int argc, char** argv) {
     bench::PrintFigure("at rest, play screen: CPU, % of one core", Get("rest_play"), "%", Goal::AtMost, 2);
     bench::PrintFigure("first level with its guide's moving hand: CPU, % of one core", Get("guide_play"), "%");
     bench::PrintFigure("during a drag across the wheel: CPU, % of one core", Get("drag_play"), "%");
+    // The children draw through the video driver this program was given (offscreen when none).
+    const char* video = std::getenv("SDL_VIDEODRIVER");
+    const std::string driver = std::string(" (") + (video != nullptr ? video : "offscreen") + ")";
+    bench::PrintFigure("a drag's frame: CPU ms, the game" + driver, Get("drag_ms_per_frame"), "ms");
+    bench::PrintFigure("a drag's frame: CPU ms, the bare SDL2 program" + driver, Get("bare_drag_ms_per_frame"), "ms");
+    bench::PrintFigure("a drag's frame: the game against the bare program" + driver, Get("drag_frame_ratio"), "x",
+                       Goal::AtMost, 2);
     bench::PrintFigure("press to the first drawn frame showing the marker, median", Get("press_p50_ms"), "ms",
                        Goal::AtMost, frameMs);
     bench::PrintFigure("press to the first drawn frame showing the marker, p90", Get("press_p90_ms"), "ms",
