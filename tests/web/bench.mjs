@@ -81,8 +81,20 @@ try {
   row('navigation to the first menu frame, first visit', s(cold.menu), `target <= 2 s (the game's first frame at ${s(cold.game)})`);
   row('navigation to the first menu frame, cached', s(warm[1].menu), `median of 3 (the game's first frame at ${s(warm[1].game)})`);
 
-  // --- rest: the menu left alone (its decoration stills after 5 s), Chromium's processes over 10 s ---
-  await pause(6000);
+  // --- rest: the menu left alone, Chromium's processes over 10 s ---
+  // At rest means once the menu's decoration has stilled: no frame drawn for 3 s (one frame
+  // drawn by SwiftShader costs about 2% of these 10 s, so a window that catches the decoration's
+  // last frame measures the frame, not the rest).
+  const settle = async () => {
+    let last = (await probe(page)).frames, still = performance.now();
+    for (const end = performance.now() + 20000; performance.now() < end && performance.now() - still < 3000;) {
+      await pause(250);
+      const now = (await probe(page)).frames;
+      if (now !== last) { last = now; still = performance.now(); }
+    }
+  };
+  await pause(1000);
+  await settle();
   const frames0 = (await probe(page)).frames;
   const rest = await coreShare(pid, () => pause(10000));
   const frames1 = (await probe(page)).frames;
@@ -98,7 +110,8 @@ try {
   await tapButton(page, 'MuteButton');
   await tapButton(page, 'MusicBackButton');
   await waitForGame(page, (s) => s.buttons.some((b) => b.name === 'PlayButton' && b.usable), 'the menu again');
-  await pause(6000);
+  await pause(1000);
+  await settle();
   const mutedFrames0 = (await probe(page)).frames;
   const muted = await coreShare(pid, () => pause(10000));
   const mutedFrames = (await probe(page)).frames - mutedFrames0;
