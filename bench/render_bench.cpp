@@ -55,17 +55,23 @@ std::unique_ptr<engine::sdl::SdlPlatform> PlayScreen(benchmark::State& state, co
   return p;
 }
 
+// The wheel's letters where a finger presses them; empty (the benchmark skipped) with fewer
+// than two.
+std::vector<scenes::GameDriver::WheelLetter> WheelLetters(benchmark::State& state, engine::sdl::SdlPlatform& p) {
+  auto letters = scenes::GameDriver(p.GetEngine(), p.Gestures(), 1.0 / 60.0).WheelLetters();
+  if (letters.size() >= 2) return letters;
+  state.SkipWithError("no wheel letters");
+  return {};
+}
+
 void RenderPlayScreen(benchmark::State& state, bool dragging) {
   auto p = PlayScreen(state, dragging ? "render-drag" : "render-idle");
   if (p == nullptr) return;
   engine::Engine& e = p->GetEngine();
   if (dragging) {
     // Two letters linked and the live segment out to the finger: segments and joints drawn too.
-    const auto letters = scenes::GameDriver(e, p->Gestures(), 1.0 / 60.0).WheelLetters();
-    if (letters.size() < 2) {
-      state.SkipWithError("no wheel letters");
-      return;
-    }
+    const auto letters = WheelLetters(state, *p);
+    if (letters.empty()) return;
     p->PointerDown(letters[0].at);
     p->Step(2);
     p->PointerMove(letters[1].at);
@@ -93,12 +99,8 @@ void RenderPlayScreen(benchmark::State& state, bool dragging) {
 void RenderMovingDrag(benchmark::State& state, int width, int height, const char* key) {
   auto p = PlayScreen(state, key, width, height);
   if (p == nullptr) return;
-  engine::Engine& e = p->GetEngine();
-  const auto letters = scenes::GameDriver(e, p->Gestures(), 1.0 / 60.0).WheelLetters();
-  if (letters.size() < 2) {
-    state.SkipWithError("no wheel letters");
-    return;
-  }
+  const auto letters = WheelLetters(state, *p);
+  if (letters.empty()) return;
   p->PointerDown(letters[0].at);
   p->Step(2);
   // From letter to letter round the wheel and back again, never lifted: each letter is linked as
