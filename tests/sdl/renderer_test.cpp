@@ -1,6 +1,11 @@
 // The renderer on an offscreen surface: what lands on which pixel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
+#include <vector>
+
 #include "platform/camera.h"
 #include "platform/render.h"
 #include "scenes/demo_scene.h"
@@ -177,4 +182,49 @@ TEST(Renderer, LabelsDrawTheirGlyphsInTheirColourAndReuseTheCachedTexture) {
   const size_t labels = p->GetRenderer().CachedLabels();
   p->Step(10);
   EXPECT_EQ(p->GetRenderer().CachedLabels(), labels);
+}
+
+TEST(Renderer, ADrawTooFaintToChangeAPixelIsLeftOutAndOneJustStrongEnoughIsDrawn) {
+  // A soft black disc whose most opaque texel is 140 of 255, turned and stretched as the menu's glow is,
+  // over a backdrop of light grey: at 1/255 every texel's share rounds to nothing; at 2/255 the
+  // texels of 128 and more take a share of one, and the grey under them darkens by a step.
+  auto disc = std::make_shared<engine::Texture>("disc", 16, 16, Color::Clear());
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      const float d = std::hypot(x - 7.5f, y - 7.5f) / 8.0f;
+      disc->SetPixel(x, y, Color{0, 0, 0, std::max(0.0f, 1 - d) * 140.0f / 255.0f / 0.95f});
+    }
+  struct Drawn {
+    std::vector<Color> pixels;
+    int draws = 0;
+  };
+  auto draw = [&](float alpha, bool withDisc) {
+    auto p = Show("faint", [&](Scene& s) {
+      Camera(s).GetComponent<engine::Camera>()->background = Color::Rgb(200, 200, 200);
+      GameObject& canvas = s.CreateObject("canvas");
+      canvas.AddComponent<engine::Canvas>();
+      GameObject& img = s.CreateObject("glow", &canvas);
+      img.GetTransform().SetLocalPosition({360, 640, 0});
+      img.GetTransform().SetLocalRotation(glm::angleAxis(glm::radians(0.8f), Vec3(0, 0, 1)));
+      img.AddComponent<engine::UIRect>(Vec2(520, 520));
+      img.AddComponent<engine::Image>(std::make_shared<engine::Sprite>(engine::Sprite{"disc", disc, 0}),
+                                      Color{1, 1, 1, alpha / 255.0f});
+      img.SetActive(withDisc);
+    });
+    Drawn d;
+    d.draws = p->GetRenderer().LastFrameDraws();
+    for (float y = 400; y < 880; y += 6)
+      for (float x = 120; x < 600; x += 6) d.pixels.push_back(p->PixelAt({x, y}));
+    return d;
+  };
+  auto same = [](const Drawn& a, const Drawn& b) {
+    for (size_t i = 0; i < a.pixels.size(); ++i)
+      if (sdltest::Distance(a.pixels[i], b.pixels[i]) > 0) return false;
+    return true;
+  };
+  const Drawn bare = draw(1, false), faint = draw(1, true), visible = draw(2, true);
+  EXPECT_EQ(faint.draws, bare.draws);
+  EXPECT_TRUE(same(faint, bare));
+  EXPECT_EQ(visible.draws, bare.draws + 1);
+  EXPECT_FALSE(same(visible, bare)) << "at 2/255 the disc's middle darkens the grey by a step";
 }

@@ -99,12 +99,22 @@ SdlRenderer::~SdlRenderer() {
   if (capture_ != nullptr) SDL_FreeSurface(capture_);
 }
 
+SdlRenderer::Coverage SdlRenderer::CoverageOf(const std::vector<std::uint8_t>& rgba) {
+  Coverage c{true, 0};
+  for (size_t i = 3; i < rgba.size(); i += 4) {
+    c.opaque = c.opaque && rgba[i] == 255;
+    c.peak = std::max(c.peak, rgba[i]);
+    if (!c.opaque && c.peak == 255) break;  // neither can change any more
+  }
+  return c;
+}
+
 SDL_Texture* SdlRenderer::TextureFor(const std::shared_ptr<Texture>& tex) {
   if (!tex) return nullptr;
   auto it = textures_.find(tex.get());
   if (it != textures_.end() && it->second.owner.lock() != tex) {
     // Another texture now lives at the address of one that is gone.
-    opaque_.erase(it->second.texture);
+    coverage_.erase(it->second.texture);
     Destroy(it->second.texture);
     textures_.erase(it);
     it = textures_.end();
@@ -114,12 +124,7 @@ SDL_Texture* SdlRenderer::TextureFor(const std::shared_ptr<Texture>& tex) {
     return it->second.texture;
   }
   std::vector<std::uint8_t> pixels = tex->Pixels();
-  bool opaque = true;
-  for (size_t i = 3; i < pixels.size(); i += 4)
-    if (pixels[i] != 255) {
-      opaque = false;
-      break;
-    }
+  const Coverage coverage = CoverageOf(pixels);
   BleedColour(pixels, tex->Width(), tex->Height());
   SDL_Texture* sdlTex = it != textures_.end() ? it->second.texture : nullptr;
   if (sdlTex == nullptr) {
@@ -133,8 +138,8 @@ SDL_Texture* SdlRenderer::TextureFor(const std::shared_ptr<Texture>& tex) {
   }
   SDL_UpdateTexture(sdlTex, nullptr, pixels.data(), tex->Width() * 4);
   Uploaded(sdlTex);
-  textures_[tex.get()] = CachedTexture{tex, sdlTex, tex->Version(), frame_, opaque};
-  opaque_[sdlTex] = opaque;
+  textures_[tex.get()] = CachedTexture{tex, sdlTex, tex->Version(), frame_};
+  coverage_[sdlTex] = coverage;
   return sdlTex;
 }
 
@@ -165,7 +170,7 @@ SDL_Texture* SdlRenderer::PrescaledFor(const std::shared_ptr<Texture>& tex, Scre
   it->lastUsed = frame_;
   if (it->width != w || it->height != h) {
     if (it->texture != nullptr) {
-      opaque_.erase(it->texture);
+      coverage_.erase(it->texture);
       Destroy(it->texture);
     }
     *it = PrescaledTexture{tex, 0, w, h, nullptr, frame_};
@@ -174,8 +179,7 @@ SDL_Texture* SdlRenderer::PrescaledFor(const std::shared_ptr<Texture>& tex, Scre
   if (it->texture != nullptr && it->version == tex->Version()) return it->texture;
 
   std::vector<std::uint8_t> pixels = tex->Pixels();
-  bool opaque = true;
-  for (size_t i = 3; i < pixels.size(); i += 4) opaque = opaque && pixels[i] == 255;
+  const Coverage coverage = CoverageOf(pixels);
   BleedColour(pixels, tex->Width(), tex->Height());
   SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), tex->Width(), tex->Height(), 32,
                                                         tex->Width() * 4, SDL_PIXELFORMAT_RGBA32);
@@ -197,14 +201,14 @@ SDL_Texture* SdlRenderer::PrescaledFor(const std::shared_ptr<Texture>& tex, Scre
   if (!ok) {
     // Not worth a warning every frame: the picture is simply stretched as it is drawn.
     if (it->texture != nullptr) {
-      opaque_.erase(it->texture);
+      coverage_.erase(it->texture);
       Destroy(it->texture);
     }
     prescaled_.erase(it);
     return nullptr;
   }
   it->version = tex->Version();
-  opaque_[it->texture] = opaque;
+  coverage_[it->texture] = coverage;
   return it->texture;
 }
 
@@ -219,7 +223,7 @@ void SdlRenderer::Destroy(SDL_Texture* tex) {
 void SdlRenderer::PurgeTextures() {
   for (auto it = textures_.begin(); it != textures_.end();) {
     if (it->second.owner.expired() || frame_ - it->second.lastUsed > 1200) {
-      opaque_.erase(it->second.texture);
+      coverage_.erase(it->second.texture);
       Destroy(it->second.texture);
       it = textures_.erase(it);
     } else {
@@ -228,7 +232,7 @@ void SdlRenderer::PurgeTextures() {
   }
   for (auto it = prescaled_.begin(); it != prescaled_.end();) {
     if (it->owner.expired() || frame_ - it->lastUsed > 1200) {
-      opaque_.erase(it->texture);
+      coverage_.erase(it->texture);
       Destroy(it->texture);
       it = prescaled_.erase(it);
     } else {
@@ -324,8 +328,8 @@ bool SdlRenderer::CoversScreen(const WorldItem& item, const Camera* camera) {
   const Transform& t = s->GetTransform();
   if (ScreenAngle(t) != 0) return false;
   SDL_Texture* tex = TextureFor(s->sprite->texture);
-  const auto o = opaque_.find(tex);
-  if (tex == nullptr || o == opaque_.end() || !o->second) return false;
+  const auto o = coverage_.find(tex);
+  if (tex == nullptr || o == coverage_.end() || !o->second.opaque) return false;
   const Vec3 scale = t.LossyScale();
   const Vec2 centre = ToScreen(camera, t.Position());
   const float w = std::abs(s->size->x * scale.x) * Camera::kPixelsPerUnit;
@@ -645,10 +649,15 @@ void SdlRenderer::Copy(SDL_Texture* tex, const SDL_Rect* src, ScreenRect dst, fl
   d.texture = tex;
   if (const auto u = uploads_.find(tex); u != uploads_.end()) d.content = u->second;
   // A texture not ours (a label's) keeps its blend mode.
-  if (const auto o = opaque_.find(tex); o != opaque_.end())
-    d.blend = o->second && alpha == 255 && angle == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+  const auto o = coverage_.find(tex);
+  if (o != coverage_.end())
+    d.blend = o->second.opaque && alpha == 255 && angle == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
   else
     SDL_GetTextureBlendMode(tex, &d.blend);
+  // So faint that blending rounds every texel's share to nothing (alpha x modulation / 255 is 0
+  // in whole numbers): the pixels under it stay as they are, so it is not drawn at all. A glow's
+  // first frame of its fade is such a draw, and turned and stretched it is a costly one.
+  if (d.blend == SDL_BLENDMODE_BLEND && o != coverage_.end() && o->second.peak * alpha < 255) return;
   d.color = {Byte(k.r), Byte(k.g), Byte(k.b), alpha};
   if (src != nullptr) {
     d.hasSrc = true;

@@ -94,8 +94,13 @@ class SdlRenderer : public Renderer {
     SDL_Texture* texture = nullptr;
     std::uint64_t version = 0;
     std::uint64_t lastUsed = 0;
-    bool opaque = false;  // every texel's alpha is 255
   };
+  // What the alpha of our textures allows: drawing as a copy, or not drawing at all.
+  struct Coverage {
+    bool opaque = false;  // every texel's alpha is 255
+    Uint8 peak = 0;       // the alpha of the most opaque texel
+  };
+  static Coverage CoverageOf(const std::vector<std::uint8_t>& rgba);
   // A large image kept at the size it is drawn, so the frame copies it instead of stretching it.
   struct PrescaledTexture {
     std::weak_ptr<Texture> owner;
@@ -125,7 +130,7 @@ class SdlRenderer : public Renderer {
   SDL_Renderer* renderer_;
   TextCache text_;
   std::unordered_map<const Texture*, CachedTexture> textures_;
-  std::unordered_map<SDL_Texture*, bool> opaque_;  // our textures, and whether they are opaque
+  std::unordered_map<SDL_Texture*, Coverage> coverage_;  // our textures
   std::vector<PrescaledTexture> prescaled_;
   std::vector<Overlay*> overlays_;
   std::shared_ptr<Texture> roundedMask_;
