@@ -19,6 +19,9 @@ Color Clamped(Color c) {
 }
 
 namespace {
+// The layout of the frame the software renderer draws into (offscreen, and a window's in software).
+constexpr Uint32 kOutputFormat = SDL_PIXELFORMAT_ARGB8888;
+
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 SDL_Color ToSdl(Color c) { return SDL_Color{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
 
@@ -127,8 +130,22 @@ SDL_Texture* SdlRenderer::TextureFor(const std::shared_ptr<Texture>& tex) {
   const Coverage coverage = CoverageOf(pixels);
   BleedColour(pixels, tex->Width(), tex->Height());
   SDL_Texture* sdlTex = it != textures_.end() ? it->second.texture : nullptr;
+  // An opaque picture is kept in the output's layout, so stretching it (the backdrop, from a strip
+  // of 4 x 256 to the whole screen) writes straight into the frame instead of through a scratch
+  // copy of the screen in another layout. Copies and stretches of it give the same pixels either
+  // way; pictures with see-through texels keep their layout, so their blends stay as they were.
+  const Uint32 format =
+      coverage.opaque && SDL_BYTEORDER == SDL_LIL_ENDIAN ? kOutputFormat : static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32);
+  Uint32 had = 0;
+  if (sdlTex != nullptr && (SDL_QueryTexture(sdlTex, &had, nullptr, nullptr, nullptr) != 0 || had != format)) {
+    coverage_.erase(sdlTex);
+    Destroy(sdlTex);
+    sdlTex = nullptr;
+  }
+  if (format == kOutputFormat)
+    for (size_t i = 0; i + 3 < pixels.size(); i += 4) std::swap(pixels[i], pixels[i + 2]);  // RGBA bytes to BGRA
   if (sdlTex == nullptr) {
-    sdlTex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, tex->Width(), tex->Height());
+    sdlTex = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, tex->Width(), tex->Height());
     if (sdlTex == nullptr) {
       Log::Warning("texture \"" + tex->Name() + "\" cannot be made: " + SDL_GetError());
       return nullptr;
@@ -352,10 +369,10 @@ SDL_Surface* SdlRenderer::ReadPixels() {
   SDL_RenderGetScale(renderer_, &sx, &sy);
   const int w = std::max(1, static_cast<int>(std::lround(view.w * sx)));
   const int h = std::max(1, static_cast<int>(std::lround(view.h * sy)));
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kOutputFormat);
   if (s == nullptr) return nullptr;
   SDL_Rect all{0, 0, view.w, view.h};
-  if (SDL_RenderReadPixels(renderer_, &all, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) != 0) {
+  if (SDL_RenderReadPixels(renderer_, &all, kOutputFormat, s->pixels, s->pitch) != 0) {
     Log::Warning(std::string("cannot read the frame: ") + SDL_GetError());
     SDL_FreeSurface(s);
     return nullptr;
