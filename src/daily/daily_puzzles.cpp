@@ -7,6 +7,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/aside.h"
 #include "platform/files.h"
 #include "platform/log.h"
 
@@ -21,6 +22,10 @@ struct Cache {
   std::size_t hash = 0;
   std::size_t size = 0;
   std::shared_ptr<const DailyPuzzles> index;
+  // An index being made beside the frames, of the bytes with that hash and size.
+  std::shared_future<std::shared_ptr<const DailyPuzzles>> pending;
+  std::size_t pendingHash = 0;
+  std::size_t pendingSize = 0;
 };
 Cache& TheCache() {
   static Cache cache;
@@ -228,11 +233,30 @@ std::shared_ptr<const DailyPuzzles> DailyPuzzles::Load(const engine::FileSystem&
   Cache& cache = TheCache();
   std::lock_guard lock(cache.mutex);
   if (cache.index && cache.hash == hash && cache.size == text.size()) return cache.index;
-  cache.index = FromText(text);
+  const bool prefetched = cache.pending.valid() && cache.pendingHash == hash && cache.pendingSize == text.size();
+  cache.index = prefetched ? cache.pending.get() : FromText(text);
+  cache.pending = {};
   cache.hash = hash;
   cache.size = text.size();
   if (!cache.index->Problem().empty()) engine::Log::Warning("daily: " + cache.index->Problem());
   return cache.index;
+}
+
+void DailyPuzzles::Prefetch(const engine::FileSystem& files) {
+  Cache& cache = TheCache();
+  std::lock_guard lock(cache.mutex);
+  if (cache.pending.valid()) return;
+  auto bytes = files.ReadAsset(kDailyFile);
+  if (!bytes) return;  // Load() says so
+  const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+  const std::size_t hash = std::hash<std::string_view>{}(text);
+  if (cache.index && cache.hash == hash && cache.size == text.size()) return;
+  cache.pendingHash = hash;
+  cache.pendingSize = text.size();
+  // The worker owns the bytes it reads; the index it makes owns its levels' text.
+  cache.pending = engine::StartAside([b = std::move(*bytes)] {
+    return FromText(std::string_view(reinterpret_cast<const char*>(b.data()), b.size()));
+  });
 }
 
 std::shared_ptr<const DailyPuzzles> DailyPuzzles::FromText(std::string_view text, std::string_view fileName) {

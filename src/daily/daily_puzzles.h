@@ -26,6 +26,10 @@ class DailyPuzzles {
   // The index of the shipped file (cached while its bytes stay the same); a missing or corrupt
   // file gives an index with no dates and the reason in Problem().
   static std::shared_ptr<const DailyPuzzles> Load(const engine::FileSystem& files);
+  // Starts indexing the shipped file beside the frames, so the menu's first frame finds it made;
+  // nothing when that file's index is made or one is on its way. Load() takes it, waiting for it
+  // if need be, while the file's bytes are the ones it was made from.
+  static void Prefetch(const engine::FileSystem& files);
   // The index of a file's text (tests, tools).
   static std::shared_ptr<const DailyPuzzles> FromText(std::string_view json, std::string_view fileName = kDailyFile);
 

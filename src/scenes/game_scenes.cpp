@@ -1,6 +1,7 @@
 #include <algorithm>
 #include "scenes/game_scenes.h"
 
+#include "daily/daily_puzzles.h"
 #include "daily/daily_selection.h"
 #include "effects/settings.h"
 #include "effects/sound_manager.h"
@@ -32,6 +33,8 @@ void RegisterGameScenes(engine::Engine& engine) {
   AdvertHost::instance = nullptr;
   CharObject::extrawordscntref = 0;
   RepairSavedRanges(engine.Store());
+  // The menu's daily button asks for today's puzzle on its first frame.
+  daily::DailyPuzzles::Prefetch(engine.Files());
   engine.RegisterScene(kSplashScene, "splash", BuildSplashScene);
   engine.RegisterScene(kMenuScene, "menu", BuildMenuScene);
   engine.RegisterScene(kPlayScene, "play", BuildPlayScene);

@@ -142,6 +142,35 @@ TEST(DailyPuzzlesTest, TheShippedFileIsIndexedOnceWhileItsBytesStayTheSame) {
   std::filesystem::remove_all(folder);
 }
 
+TEST(DailyPuzzlesTest, AnIndexMadeAheadIsTakenOnlyWhileTheFileIsTheOneItWasMadeFrom) {
+  const std::string folder = ::testing::TempDir() + "daily-puzzles-ahead";
+  engine::FolderFileSystem files(folder, folder + "/data");
+  std::filesystem::create_directories(folder + "/levels");
+  auto write = [&](const std::string& text) {
+    std::FILE* f = std::fopen((folder + "/levels/daily.json").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs(text.c_str(), f);
+    std::fclose(f);
+  };
+  DailyPuzzles::Prefetch(files);  // no file yet: nothing to make
+  EXPECT_NE(DailyPuzzles::Load(files)->Problem().find("is missing"), std::string::npos);
+  write(File(Level("2026-11-01", 1) + "," + Level("2026-11-02", 2)));
+  DailyPuzzles::Prefetch(files);
+  auto ahead = DailyPuzzles::Load(files);
+  EXPECT_EQ(ahead->Count(), 2);
+  EXPECT_TRUE(ahead->Has(D("2026-11-02")));
+  EXPECT_EQ(DailyPuzzles::Load(files).get(), ahead.get());
+  // Changed after the index was started: the new bytes are indexed, not the old ones.
+  write(File(Level("2026-11-05", 1)));
+  DailyPuzzles::Prefetch(files);
+  write(File(Level("2026-11-07", 1)));
+  auto changed = DailyPuzzles::Load(files);
+  EXPECT_EQ(changed->Count(), 1);
+  EXPECT_TRUE(changed->Has(D("2026-11-07")));
+  EXPECT_FALSE(changed->Has(D("2026-11-05")));
+  std::filesystem::remove_all(folder);
+}
+
 TEST(DailyPuzzlesTest, TheShareTextTellsTheResultWithoutTheAnswers) {
   EXPECT_EQ(daily::ShareText(D("2026-12-24"), 7, 0, 5), "Quillory daily 2026-12-24: 7 words, no hints, streak 5");
   EXPECT_EQ(daily::ShareText(D("2027-01-02"), 4, 1, 0), "Quillory daily 2027-01-02: 4 words, 1 hint, streak 0");
