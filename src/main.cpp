@@ -350,9 +350,9 @@ int RunSdl(const Args& args) {
       if (i > 0) p.Advance(1.0 / args.fps);
       char name[32];
       std::snprintf(name, sizeof name, "frame_%04d.png", i);
-      if (!p.SaveScreenshot((std::filesystem::path(*args.frames) / name).string())) return 1;
+      if (!p.SaveScreenshot((std::filesystem::path(*args.frames) / name).string())) p.EndProcess(1);
     }
-    return 0;
+    p.EndProcess(0);
   }
   if (args.screenshot) {
     p.Advance(args.after);
@@ -361,10 +361,11 @@ int RunSdl(const Args& args) {
       std::error_code ec;
       std::filesystem::create_directories(out.parent_path(), ec);
     }
-    return p.SaveScreenshot(*args.screenshot) ? 0 : 1;
+    p.EndProcess(p.SaveScreenshot(*args.screenshot) ? 0 : 1);
   }
   p.Run();
-  return 0;
+  // Quitting takes nothing down piece by piece: the window closes as the process ends.
+  p.EndProcess(0);
 }
 #endif
 

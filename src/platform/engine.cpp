@@ -55,6 +55,10 @@ Engine::Engine(EngineServices services)
   persistent_ = std::make_unique<Scene>(*this, -1, "DontDestroyOnLoad");
 }
 
+void Engine::CloseStore() {
+  services_.store = KeyValueStore::InMemory();
+}
+
 void Engine::SetDates(std::unique_ptr<DateService> dates) {
   services_.dates = dates ? std::move(dates) : std::make_unique<LocalDateService>();
 }

@@ -149,6 +149,9 @@ class Engine {
   Physics& GetPhysics() { return physics_; }
   AudioSystem& Audio() { return audio_; }
   KeyValueStore& Store() { return *services_.store; }
+  // Closes the store file (its last try at saving what a refused write held back, and its word on
+  // what is lost); the store is in memory from then on. For a process about to end.
+  void CloseStore();
   FileSystem& Files() { return *services_.files; }
   AdvertService& Adverts() { return *services_.adverts; }
   Shell& GetShell() { return *services_.shell; }

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/log.h"
@@ -121,6 +123,12 @@ SdlPlatform::~SdlPlatform() {
     return;
   }
   SDL_Quit();
+}
+
+void SdlPlatform::EndProcess(int code) {
+  if (engine_) engine_->CloseStore();
+  std::fflush(nullptr);
+  std::_Exit(code);
 }
 
 bool SdlPlatform::CreateWindowAndRenderer() {

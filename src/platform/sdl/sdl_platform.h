@@ -57,6 +57,10 @@ class SdlPlatform {
   // The process ends once this platform is gone: the audio device is left for the system to
   // close, so nothing waits for its thread (SDL's dummy driver sleeps ~50 ms between wakes).
   void EndsWithProcess() { endsWithProcess_ = true; }
+  // Ends the process now with `code`. Every store write is durable when it returns and no scene
+  // keeps anything for its teardown, so only the store is closed; the scenes, pictures, fonts and
+  // the audio device are left for the system to take back, as it would anyway, at once.
+  [[noreturn]] void EndProcess(int code);
 
   // The interactive loop at the display's pace, until the game or the window asks to quit. The
   // engine steps every frame; a frame is drawn only when marked, and never in a hidden window.
