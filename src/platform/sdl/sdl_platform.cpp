@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/log.h"
+#include "png_writer.h"
 #include "platform/store.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/browser_page.h"
@@ -429,7 +430,8 @@ void SdlPlatform::Frame(double seconds) {
   engine_->Tick(seconds);
   if (renderer_ && !pendingScreenshot_.empty()) {
     if (SDL_Surface* s = renderer_->TakeCapture()) {
-      if (IMG_SavePNG(s, pendingScreenshot_.c_str()) != 0) Log::Error(std::string("cannot write the screenshot: ") + IMG_GetError());
+      std::string why;
+      if (!WritePng(s, pendingScreenshot_, why)) Log::Error("cannot write the screenshot: " + why);
       else Log::Info("screenshot written to " + pendingScreenshot_);
       SDL_FreeSurface(s);
       pendingScreenshot_.clear();
@@ -583,8 +585,9 @@ bool SdlPlatform::SaveScreenshot(const std::string& path) {
     Step();
     return pendingScreenshot_.empty();
   }
-  if (IMG_SavePNG(surface_, path.c_str()) != 0) {
-    Log::Error(std::string("cannot write the screenshot ") + path + ": " + IMG_GetError());
+  std::string why;
+  if (!WritePng(surface_, path, why)) {
+    Log::Error("cannot write the screenshot " + path + ": " + why);
     return false;
   }
   Log::Info("screenshot written to " + path);
