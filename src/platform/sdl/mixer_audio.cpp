@@ -15,7 +15,10 @@ MixerAudio::MixerAudio() {
     Log::Warning(std::string("no audio device (") + SDL_GetError() + "); the game runs silently");
     return;
   }
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+  // Mono, as every sound of the game is: a clip plays as it is, with no conversion of its samples
+  // (the music's, 8 s of them, took 3 ms of the first menu frame). The system sends the one
+  // channel to both speakers; a device that wants two gets them and the clips are converted.
+  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 1, 1024) != 0) {
     Log::Warning(std::string("no audio device (") + Mix_GetError() + "); the game runs silently");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
