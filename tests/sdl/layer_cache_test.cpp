@@ -58,7 +58,9 @@ void DragAcrossTheWheel(engine::sdl::SdlPlatform& p, Comparer& c) {
 }
 
 TEST(LayerCache, FramesDrawnOverTheKeptLayersMatchFramesDrawnWholeOnEveryShape) {
-  for (const sdltest::Shape* shape : {static_cast<const sdltest::Shape*>(nullptr), &sdltest::kShapes[1]}) {
+  // A phone's page at a pixel ratio of 2.625: its logical screen does not map onto whole pixels.
+  static constexpr sdltest::Shape kPhonePage{"1081x2401", 1081, 2401, {}};
+  for (const sdltest::Shape* shape : {static_cast<const sdltest::Shape*>(nullptr), &sdltest::kShapes[1], &kPhonePage}) {
     SCOPED_TRACE(shape != nullptr ? shape->name : "720x1280");
     auto p = sdltest::GameOnSplash("layers", shape);
     ASSERT_TRUE(p->Ok());

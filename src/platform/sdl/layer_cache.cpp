@@ -196,15 +196,18 @@ LayerCache::Counts LayerCache::Finish(float width, float height) {
       }
   };
 
-  // The draw texture is exact only where the scale maps the logical screen onto the whole output.
+  // The texture is the output's size and drawn through the same scale, so it is exact where the
+  // viewport is the whole output. The scale need not map the logical screen onto a whole number
+  // of pixels (a phone's page at a pixel ratio of 2.625 does not): the copy fills the viewport.
   float sx = 1, sy = 1;
   SDL_RenderGetScale(renderer_, &sx, &sy);
-  SDL_Rect view;
+  SDL_Rect view;  // in output pixels: unscaled for the question
+  SDL_RenderSetScale(renderer_, 1, 1);
   SDL_RenderGetViewport(renderer_, &view);
+  SDL_RenderSetScale(renderer_, sx, sy);
   int outW = 0, outH = 0;
   const bool exact = SDL_GetRendererOutputSize(renderer_, &outW, &outH) == 0 && view.x == 0 && view.y == 0 &&
-                     static_cast<float>(view.w) * sx == static_cast<float>(outW) &&
-                     static_cast<float>(view.h) * sy == static_cast<float>(outH);
+                     view.w == outW && view.h == outH;
 
   std::vector<char> keep(draws_.size(), 0);
   bool useKept = false;
@@ -250,8 +253,7 @@ LayerCache::Counts LayerCache::Finish(float width, float height) {
   }
   if (useKept) {
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
-    const SDL_FRect all{0, 0, static_cast<float>(view.w), static_cast<float>(view.h)};
-    SDL_RenderCopyF(renderer_, texture_, nullptr, &all);
+    SDL_RenderCopyF(renderer_, texture_, nullptr, nullptr);  // the whole viewport, texel for pixel
     ++counts.calls;
     counts.pixels += static_cast<double>(width) * height;
   }
