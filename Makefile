@@ -77,8 +77,9 @@ test-web: web web-tests-deps
 	@cd tests/web && node --test --test-concurrency=1 site.test.mjs
 
 # The site's size, its start, its processor time at rest and during a drag (beside the desktop
-# build's), and its memory.
+# build's), its memory, and a drag's frame against a bare SDL2 program's page in the same browser.
 bench-web: web web-tests-deps build-release
+	@JOBS=$(JOBS) scripts/web-bench.sh
 	@cd tests/web && node bench.mjs --desktop ../../$(GAME)
 
 clean:

@@ -1,17 +1,19 @@
 // The site's figures on this machine: its download size compressed, the time from navigation to
 // the first menu frame, Chromium's processor time at rest on the menu and during a drag (beside
-// the desktop build's during the same drag), and the page's memory.
+// the desktop build's during the same drag), and the page's memory; then a drag's frame against
+// the bare SDL2 program's in the same browser (its page from scripts/web-bench.sh).
 //   node bench.mjs [--desktop PATH_TO_DESKTOP_PROGRAM]
 import { readdirSync, readFileSync, statSync, mkdtempSync, rmSync } from 'node:fs';
 import { gzipSync } from 'node:zlib';
 import { join, dirname } from 'node:path';
 import { spawn } from 'node:child_process';
-import { tmpdir } from 'node:os';
+import { tmpdir, loadavg } from 'node:os';
 import { fileURLToPath } from 'node:url';
-import { serve, launch, openPage, PHONE, SCENES, probe, waitForGame, tapButton, spell, closeAdvert } from './browser.mjs';
+import { serve, launch, openPage, PHONE, SCENES, probe, waitForGame, tapButton, spell, closeAdvert, toPage } from './browser.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 const site = process.env.QUILLORY_SITE || join(root, 'build', 'web', 'site');
+const barePage = process.env.QUILLORY_BARE_DRAG || join(root, 'build', 'web', 'bench');
 const desktopAt = process.argv.indexOf('--desktop');
 const desktop = desktopAt > 0 ? process.argv[desktopAt + 1] : null;
 const pause = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -129,7 +131,7 @@ try {
   while (Date.now() < end) {
     await closeAdvert(page);
     state = await probe(page);
-    if (state.scene === SCENES.play && state.letters.length > 0) break;
+    if (state.scene === SCENES.play && state.letters.length > 0 && state.answers.length > 0) break;
     await pause(100);
   }
   await pause(1000);
@@ -139,6 +141,8 @@ try {
   row('CPU during a drag, all Chromium processes', `${(drag * 100).toFixed(1)} %`, `of a core (${drags} drags of ${word} in 10 s)`);
   const rss = Number(readFileSync(`/proc/${pid}/status`, 'utf8').match(/VmRSS:\s+(\d+)/)[1]) / 1024;
   row('browser process resident memory', `${rss.toFixed(0)} MB`, '(the browser itself, not the page)');
+
+  await dragAgainstBare(browser, page);
 } finally {
   await browser.close();
   await server.stop();
@@ -179,4 +183,99 @@ async function desktopDrag(program) {
   rmSync(data, { recursive: true, force: true });
   if (ups < 12 || !first) { console.log(`desktop drag: the program spelled ${ups} of 12 words; no figure`); return null; }
   return (last.cpu - first.cpu) / ((last.at - first.at) / 1000);
+}
+
+// --- a drag's frame, the game's against the bare SDL2 program's (bench/bare_sdl_drag.cpp built for
+// the browser): each page at the phone's shape in this browser, a finger taken round its wheel
+// through the letters' places at 60 moves a second, 1 s to settle then 10 s measured: Chromium's
+// processor time over all its processes divided by the frames the page drew (each counts its own:
+// the game's engine, the bare program's presents). The two alternate, three times each, so both
+// see the same load. The game's renderer also says what its frames drew: calls and screens of
+// pixels (its own counter, summed over the same frames).
+async function dragAgainstBare(browser, game) {
+  const bare = await serve(barePage);
+  const pid = browser.process().pid;
+  const load0 = loadavg();
+  const games = [], bares = [];
+  try {
+    await closeAdvert(game);
+    let state = await probe(game);
+    if (state.scene !== SCENES.play || state.letters.length < 2) throw new Error('the game is not on a wheel');
+    const gameWheel = await wheelOnPage(game, state, state.letters.map((l) => l.at));
+    for (let round = 0; round < 3; ++round) {
+      await game.bringToFront();
+      await closeAdvert(game);
+      games.push(await dragRound(pid, game, gameWheel, async () => {
+        const d = await probe(game, 'draws');
+        return { frames: d.frames, calls: d.calls, screens: d.screens };
+      }));
+      const other = await openPage(browser, PHONE, bare.url);
+      await other.waitForFunction(() => window.bareDrag?.ready, { timeout: 20000 });
+      const wheel = await other.evaluate(() => bareDrag.wheel());
+      const bareWheel = await wheelOnPage(other, wheel, wheel.letters);
+      bares.push(await dragRound(pid, other, bareWheel, async () => ({ frames: await other.evaluate(() => bareDrag.frames()) })));
+      if (other.errors.some((e) => !/404/.test(e))) console.log(`bare drag page: ${other.errors.join('; ')}`);
+      await other.close();
+    }
+  } finally {
+    await bare.stop();
+  }
+  const load1 = loadavg();
+  const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+  const ms = (r) => r.ms.toFixed(1);
+  const ratios = games.map((g, i) => g.ms / bares[i].ms);
+  row('a drag frame: CPU ms, the game (browser)', `${median(games.map((g) => g.ms)).toFixed(1)} ms`,
+    `median of 3 (${games.map(ms).join(', ')}; ${games.map((g) => g.frames).join(', ')} frames in 10 s)`);
+  row('a drag frame: CPU ms, the bare SDL2 page', `${median(bares.map((b) => b.ms)).toFixed(1)} ms`,
+    `median of 3 (${bares.map(ms).join(', ')}; ${bares.map((b) => b.frames).join(', ')} frames in 10 s)`);
+  row('a drag frame: the game against the bare page', `${median(ratios).toFixed(2)} x`,
+    `target <= 2x (pairs: ${ratios.map((r) => r.toFixed(2)).join(', ')})`);
+  const drawn = games.reduce((a, g) => ({ frames: a.frames + g.frames, calls: a.calls + g.calls, screens: a.screens + g.screens }),
+    { frames: 0, calls: 0, screens: 0 });
+  row("a drag frame of the game: screens of pixels", `${(drawn.screens / drawn.frames).toFixed(2)}`,
+    `target <= 1.5 (the renderer's count, ${(drawn.calls / drawn.frames).toFixed(1)} calls a frame)`);
+  row('load average during those drags', `${load0[0].toFixed(1)} / ${load1[0].toFixed(1)}`, 'at the start / at the end (1 min)');
+}
+
+// A wheel's centre and radius in the page's CSS pixels, from its letters' logical places (y up),
+// and the angle of the first letter (0 at the top, clockwise).
+async function wheelOnPage(page, state, letters) {
+  const at = [];
+  for (const l of letters) at.push(await toPage(page, state, l));
+  const centre = { x: at.reduce((a, p) => a + p.x, 0) / at.length, y: at.reduce((a, p) => a + p.y, 0) / at.length };
+  const radius = Math.hypot(at[0].x - centre.x, at[0].y - centre.y);
+  return { centre, radius, start: Math.atan2(at[0].x - centre.x, centre.y - at[0].y) };
+}
+
+// A finger down on the wheel's first letter, then round the wheel through every letter (a turn
+// every 2.5 s), a move every 1/60 s by the clock (a late move is not made up); after 1 s the
+// processor time and the page's count are read, and again 10 s later; then the finger lifts.
+// The processor milliseconds per frame drawn, and the frames (and whatever else `count` sums).
+async function dragRound(pid, page, wheel, count) {
+  const cdp = await page.createCDPSession();
+  const place = (t) => {
+    const a = wheel.start + t * 2.5;
+    return { x: wheel.centre.x + wheel.radius * Math.sin(a), y: wheel.centre.y - wheel.radius * Math.cos(a), id: 1 };
+  };
+  const touch = (type, p) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: p ? [p] : [] });
+  const step = 1000 / 60;
+  const t0 = performance.now();
+  await touch('touchStart', place(0));
+  let start = null, end = null;
+  for (let n = 1; end === null; ++n) {
+    const due = t0 + n * step;
+    const now = performance.now();
+    if (due > now) await pause(due - now);
+    else if (now - due > step) { n = Math.floor((now - t0) / step); continue; }
+    const t = (performance.now() - t0) / 1000;
+    await touch('touchMove', place(t));
+    if (start === null && t >= 1) start = { cpu: treeSeconds(pid), at: performance.now(), ...(await count()) };
+    else if (start !== null && performance.now() - start.at >= 10000) end = { cpu: treeSeconds(pid), at: performance.now(), ...(await count()) };
+  }
+  await touch('touchEnd');
+  await cdp.detach();
+  const frames = end.frames - start.frames;
+  const out = { frames, ms: frames > 0 ? ((end.cpu - start.cpu) * 1000) / frames : Infinity };
+  for (const k of Object.keys(end)) if (!['cpu', 'at', 'frames'].includes(k)) out[k] = end[k] - start[k];
+  return out;
 }

@@ -89,6 +89,13 @@ test('phone: a word spelled by touch is kept across a reload, a closed tab, a ki
     assert.equal(await scrolled(page), false);
     await pause(800);
     await shot(page, 'phone-word-found');
+    // At this canvas's pixel ratio the logical screen maps onto no whole number of pixels; the
+    // unchanging layers are still kept, and the picture over them is the picture drawn whole, but
+    // for the GPU's rounding of a blend into a texture (one level, on a few pixels in ten thousand).
+    const layers = await probe(page, 'layers');
+    assert.equal(layers.kept, true, 'the unchanging layers are kept on the phone\'s canvas');
+    assert.ok(layers.differing >= 0 && layers.differing <= layers.pixels / 1000 && layers.most <= 1,
+      `the kept layers change the picture: ${JSON.stringify(layers)}`);
     // A reload: the answer comes back from the browser's storage.
     await saved(page);
     await page.reload();

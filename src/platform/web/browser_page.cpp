@@ -5,7 +5,10 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/log.h"
 #include "platform/sdl/sdl_platform.h"
@@ -27,6 +30,10 @@ struct Page {
   long restTimer = 0;
   bool hidden = false;
   bool audible = true;  // the sound output is left as the browser starts it until the game says
+  // What the frames drawn so far took, for the browser's benchmark: the frames, and the renderer's
+  // own count of their draw calls and of the screens of pixels they covered, summed.
+  std::uint64_t countedFrames = 0;
+  double drawnCalls = 0, drawnScreens = 0;
 };
 Page page;
 
@@ -54,6 +61,54 @@ void FollowSound() {
   EM_ASM({ if (globalThis.quilloryPage) quilloryPage.sound($0); }, audible ? 1 : 0);
 }
 
+// Adds a frame the step drew to the sums the probe's "draws" reports.
+void CountDrawing() {
+  const std::uint64_t drawn = page.platform->GetEngine().DrawnFrames();
+  if (drawn == page.countedFrames) return;
+  page.countedFrames = drawn;
+  const sdl::SdlRenderer& r = page.platform->GetRenderer();
+  const double area = static_cast<double>(r.Width()) * r.Height();
+  page.drawnCalls += r.LastFrameCalls();
+  if (area > 0) page.drawnScreens += r.LastFramePixels() / area;
+}
+
+// The whole canvas as drawn now (empty when it cannot be read).
+std::vector<std::uint32_t> CanvasPixels(SDL_Renderer* r) {
+  int w = 0, h = 0;
+  if (r == nullptr || SDL_GetRendererOutputSize(r, &w, &h) != 0 || w <= 0 || h <= 0) return {};
+  std::vector<std::uint32_t> px(static_cast<size_t>(w) * static_cast<size_t>(h));
+  if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4) != 0) return {};
+  return px;
+}
+
+// The picture now drawn over the kept unchanging layers (drawn three times, so that they are kept)
+// against the same picture drawn whole, on this canvas: whether the layers were kept, the canvas's
+// pixels, and those that differ with the largest difference in a channel. A GPU may round a blend
+// into the kept texture one level apart from the same blend on the canvas.
+std::string CompareKeptLayers() {
+  SDL_Renderer* r = SDL_GetRenderer(page.platform->Window());
+  sdl::SdlRenderer& renderer = page.platform->GetRenderer();
+  engine::Engine& engine = page.platform->GetEngine();
+  for (int i = 0; i < 3; ++i) renderer.Render(engine);
+  const bool kept = renderer.Layers().LastFrameKept();
+  const std::vector<std::uint32_t> over = CanvasPixels(r);
+  renderer.KeepUnchangingLayers(false);
+  renderer.Render(engine);
+  renderer.KeepUnchangingLayers(true);
+  const std::vector<std::uint32_t> whole = CanvasPixels(r);
+  // Pixels that differ, and by how much at most in any channel (-1, -1 when unreadable).
+  long differing = over.empty() || over.size() != whole.size() ? -1 : 0;
+  int most = differing < 0 ? -1 : 0;
+  for (size_t i = 0; differing >= 0 && i < over.size(); ++i) {
+    if (over[i] == whole[i]) continue;
+    ++differing;
+    for (int k = 0; k < 32; k += 8)
+      most = std::max(most, std::abs(static_cast<int>((over[i] >> k) & 255) - static_cast<int>((whole[i] >> k) & 255)));
+  }
+  return std::string("{\"kept\":") + (kept ? "true" : "false") + ",\"pixels\":" + std::to_string(over.size()) +
+         ",\"differing\":" + std::to_string(differing) + ",\"most\":" + std::to_string(most) + "}";
+}
+
 // One step of the game, as long as the time since the last one but no longer than `longest` (a
 // stalled tab counts as one slow frame, as on the desktop). False once the game has quit.
 bool StepGame(double longest) {
@@ -61,6 +116,7 @@ bool StepGame(double longest) {
   const double dt = std::clamp(now - page.last, 0.0, longest);
   page.last = now;
   page.platform->LoopFrame(dt, false);
+  CountDrawing();
   if (page.platform->GetEngine().QuitRequested()) {
     // A page cannot close its tab: the loop ends, the saves go out, and the page says goodbye.
     if (page.restTimer != 0) emscripten_clear_timeout(page.restTimer);
@@ -128,6 +184,7 @@ void RunInBrowser(sdl::SdlPlatform& platform) {
   page.platform = &platform;
   page.last = emscripten_get_now() / 1000.0;
   page.storeWrites = platform.GetEngine().Store().WriteCount();
+  page.countedFrames = platform.GetEngine().DrawnFrames();
   platform.GetEngine().MarkFrame();
   EM_ASM({ if (globalThis.quilloryPage) quilloryPage.started(); });
   Log::Info("the game runs under the browser's frame callback, draws a frame when the picture changes and "
@@ -165,6 +222,7 @@ EMSCRIPTEN_KEEPALIVE void quillory_page_hidden(int hidden) {
   if (page.platform == nullptr) return;
   page.platform->SetInBackground(hidden != 0);
   page.platform->LoopFrame(0, hidden != 0);
+  engine::web::CountDrawing();
   page.last = emscripten_get_now() / 1000.0;  // the time away is not game time
   page.hidden = hidden != 0;
   if (page.hidden) {
@@ -183,8 +241,11 @@ EMSCRIPTEN_KEEPALIVE void quillory_wake() {
 }
 
 // A question for the game's probe (see SdlPlatform::SetProbe), "advert" for the advert stand-in
-// over the game (whether it shows, and its close button in logical pixels, y down), or "rest" for
-// the frame loop's rest (see Rest); the answer lives until the next question.
+// over the game (whether it shows, and its close button in logical pixels, y down), "rest" for
+// the frame loop's rest (see Rest), "draws" for the frames drawn since the start with their draw
+// calls and screens of pixels summed (see CountDrawing), or "layers" for the picture over the kept
+// unchanging layers against the picture drawn whole (see CompareKeptLayers); the answer lives
+// until the next question.
 EMSCRIPTEN_KEEPALIVE const char* quillory_probe(const char* question) {
   using engine::web::page;
   if (page.platform == nullptr || question == nullptr) {
@@ -193,6 +254,12 @@ EMSCRIPTEN_KEEPALIVE const char* quillory_probe(const char* question) {
     // Whether the frame callback rests, and the game's real-time clock (it keeps the page's time).
     page.probeAnswer = std::string("{\"resting\":") + (page.resting ? "true" : "false") +
                        ",\"seconds\":" + std::to_string(page.platform->GetEngine().Time().RealTime()) + "}";
+  } else if (std::string(question) == "draws") {
+    page.probeAnswer = "{\"frames\":" + std::to_string(page.countedFrames) +
+                       ",\"calls\":" + std::to_string(page.drawnCalls) +
+                       ",\"screens\":" + std::to_string(page.drawnScreens) + "}";
+  } else if (std::string(question) == "layers") {
+    page.probeAnswer = engine::web::CompareKeptLayers();
   } else if (std::string(question) == "advert") {
     const auto& adverts = page.platform->GetAdverts();
     const engine::sdl::ScreenRect close = adverts.CloseButton();
