@@ -94,14 +94,35 @@
     return parseFloat([s.paddingTop, s.paddingBottom, s.paddingLeft, s.paddingRight][side]) || 0;
   }
 
-  // --- the first gesture starts the sound ---
-  let audible = true;  // the game says when nothing can be heard (see quilloryPage.sound)
-  function resumeAudio() {
-    const ctx = window.Module && Module.SDL2 && Module.SDL2.audioContext;
-    if (ctx && ctx.state !== 'running' && audible) ctx.resume();
-    if (ctx && ctx.state === 'running') for (const k of ['pointerdown', 'touchend', 'keydown']) removeEventListener(k, resumeAudio, true);
+  // --- the sound: two outputs (see the game's BrowserAudio) ---
+  // The music plays on one with a long buffer, which the browser's audio thread wakes for about
+  // ten times a second; a prompt one, which it wakes for a hundred times a second and which costs
+  // it three times as much, plays a tap's sounds and runs only while they play or a finger is on
+  // the game. Both start with the first touch, because browsers hold audio until a gesture.
+  const SOUND = { music: { latencyHint: 0.1 }, effects: { latencyHint: 'interactive' } };
+  const EFFECTS_HOLD_MS = 2000;  // the prompt output stays on this long after a sound or a touch
+  let soundNeeds = 7;  // what the game needs of them (BrowserAudio::Outputs); all until it says
+  let effectsRest = 0;
+  // An output started or stopped; asked the other way meanwhile, it is set right once it settles.
+  function run(ctx, on) {
+    if (!ctx || ctx.state === 'closed') return;
+    ctx.wanted = Boolean(on);
+    const settle = () => { if (ctx.wanted !== (ctx.state === 'running')) run(ctx, ctx.wanted); };
+    if (on && ctx.state !== 'running') ctx.resume().then(settle, () => {});
+    else if (!on && ctx.state === 'running') ctx.suspend().then(settle, () => {});
   }
-  for (const k of ['pointerdown', 'touchend', 'keydown']) addEventListener(k, resumeAudio, true);
+  function followSound(touched) {
+    const out = window.Module && Module.quillorySound;
+    if (!out) return;
+    const prompt = out.effects !== out.music ? out.effects : null;
+    const effects = (soundNeeds & 2) !== 0;
+    run(out.music, (soundNeeds & 1) || (!prompt && effects));
+    if (effects || (touched && (soundNeeds & 4))) run(prompt, true);
+    clearTimeout(effectsRest);
+    if (!(soundNeeds & 4)) run(prompt, false);
+    else if (!effects) effectsRest = setTimeout(() => { if (!(soundNeeds & 2)) run(prompt, false); }, EFFECTS_HOLD_MS);
+  }
+  for (const k of ['pointerdown', 'touchend', 'keydown']) addEventListener(k, () => followSound(true), true);
 
   // --- at rest the game steps on a slow timer; what a player does brings its frames back ---
   function wake() { if (started) Module._quillory_wake(); }
@@ -130,6 +151,10 @@
       started = true;
       quilloryPage.startedAt = performance.now();
       status.textContent = '';
+      setTimeout(() => {
+        if (Module.quillorySound) Module.quillorySound.makeEffects();
+        followSound(false);
+      }, 0);
       // The offline copy downloads the whole site again: once the game runs, not during its start.
       if ('serviceWorker' in navigator) {
         setTimeout(() => navigator.serviceWorker.register('sw.js').catch((e) => console.warn('quillory: no offline copy (' + e.message + ')')), 1500);
@@ -137,14 +162,12 @@
     },
     // For tests and tools: a question to the running game (see the game's probe).
     probe(question) { return started ? JSON.parse(UTF8ToString(Module.ccall('quillory_probe', 'number', ['string'], [question]))) : null; },
-    // The game's sound output is needed (1) or silent (0): a silent one is stopped, which spares
-    // the browser's audio thread; the first gesture's rule still decides when it may start.
-    sound(on) {
-      audible = on !== 0;
-      const ctx = Module.SDL2 && Module.SDL2.audioContext;
-      if (!ctx || ctx.state === 'closed') return;
-      if (audible && ctx.state !== 'running') ctx.resume().catch(() => {});
-      else if (!audible && ctx.state === 'running') ctx.suspend().catch(() => {});
+    // What the game needs of the sound outputs (BrowserAudio::Outputs): one not needed is stopped,
+    // which spares the browser's audio thread; the first gesture's rule still decides when they
+    // may start.
+    sound(needs) {
+      soundNeeds = needs;
+      followSound(false);
     },
     // The game's share: the browser's share sheet where it has one (1), else the game puts the
     // line on the clipboard (0). A share the player cancels is no error.
@@ -202,8 +225,8 @@
 
   // The browser's slow first steps are taken while the downloads run, not after them: the drawing
   // context at the canvas's final size with every extension the game's GL layer turns on (all but
-  // the debug and lose-context ones), and the sound output. The game finds both ready: a canvas
-  // hands back the context it already has, and the sound layer uses the one it is given.
+  // the debug and lose-context ones), and the sound outputs. The game finds both ready: a canvas
+  // hands back the context it already has, and the sound layer plays on the ones it is given.
   function warmUp() {
     const canvas = document.getElementById('canvas');
     const ratio = window.devicePixelRatio || 1;
@@ -222,7 +245,19 @@
     }
     try {
       const Context = window.AudioContext || window.webkitAudioContext;
-      if (Context) Module.SDL2 = { audioContext: new Context() };
+      // The prompt output is made once the game runs (see started): a second one made now slows
+      // a first visit's start by a tenth of a second.
+      if (Context) {
+        Module.quillorySound = {
+          music: new Context(SOUND.music),
+          effects: null,
+          // Where the browser refuses a second output, a tap's sounds play on the music's.
+          makeEffects() {
+            if (!this.effects) { try { this.effects = new Context(SOUND.effects); } catch (e) { this.effects = this.music; } }
+            return this.effects;
+          },
+        };
+      }
     } catch (e) { /* the game plays without sound */ }
   }
 

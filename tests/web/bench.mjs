@@ -10,6 +10,7 @@ import { spawn } from 'node:child_process';
 import { tmpdir, loadavg } from 'node:os';
 import { fileURLToPath } from 'node:url';
 import { serve, launch, openPage, PHONE, SCENES, probe, waitForGame, tapButton, spell, closeAdvert, toPage } from './browser.mjs';
+import { seconds, shares, split } from './chromium_cpu.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 const site = process.env.QUILLORY_SITE || join(root, 'build', 'web', 'site');
@@ -18,31 +19,13 @@ const desktopAt = process.argv.indexOf('--desktop');
 const desktop = desktopAt > 0 ? process.argv[desktopAt + 1] : null;
 const pause = (ms) => new Promise((r) => setTimeout(r, ms));
 const MB = 1024 * 1024;
-const TICKS = 100;  // the kernel's clock ticks a second (USER_HZ)
 
 function files(dir) {
   return readdirSync(dir).flatMap((n) => (statSync(join(dir, n)).isDirectory() ? files(join(dir, n)) : [join(dir, n)]));
 }
 
 // Processor seconds used so far by a process and all its descendants.
-function treeSeconds(pid) {
-  const children = new Map();
-  const times = new Map();
-  for (const p of readdirSync('/proc').filter((n) => /^\d+$/.test(n))) {
-    try {
-      const stat = readFileSync(`/proc/${p}/stat`, 'utf8');
-      const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      const parent = Number(f[1]);
-      times.set(Number(p), (Number(f[11]) + Number(f[12])) / TICKS);
-      if (!children.has(parent)) children.set(parent, []);
-      children.get(parent).push(Number(p));
-    } catch { /* gone meanwhile */ }
-  }
-  let total = 0;
-  const todo = [pid];
-  while (todo.length) { const p = todo.pop(); total += times.get(p) ?? 0; todo.push(...(children.get(p) ?? [])); }
-  return total;
-}
+const treeSeconds = (pid) => seconds(pid).total;
 
 // Share of one core a process tree used while `work` ran.
 async function coreShare(pid, work) {
@@ -98,9 +81,12 @@ try {
   await pause(1000);
   await settle();
   const frames0 = (await probe(page)).frames;
-  const rest = await coreShare(pid, () => pause(10000));
+  const outputs0 = await soundOutputs(page);
+  const rest = await shares(pid, () => pause(10000));
   const frames1 = (await probe(page)).frames;
-  row('CPU at rest on the menu, all Chromium processes', `${(rest * 100).toFixed(1)} %`, `target <= 2 % of a core (${frames1 - frames0} frames drawn in 10 s, the music playing)`);
+  row('CPU at rest on the menu, all Chromium processes', `${(rest.total * 100).toFixed(1)} %`, `target <= 2 % of a core (${frames1 - frames0} frames drawn in 10 s, the music playing)`);
+  row('  the same by process, % of a core', '', split(rest));
+  row('  sound outputs at rest', '', soundOutputsLine(outputs0));
 
   // --- memory ---
   const mem = await page.evaluate(() => ({ wasm: globalThis.wasmMemory?.buffer.byteLength ?? 0, js: performance.memory?.usedJSHeapSize ?? 0 }));
@@ -115,9 +101,10 @@ try {
   await pause(1000);
   await settle();
   const mutedFrames0 = (await probe(page)).frames;
-  const muted = await coreShare(pid, () => pause(10000));
+  const muted = await shares(pid, () => pause(10000));
   const mutedFrames = (await probe(page)).frames - mutedFrames0;
-  row('CPU at rest on the menu, sound off', `${(muted * 100).toFixed(1)} %`, `target <= 2 % of a core (${mutedFrames} frames drawn in 10 s)`);
+  row('CPU at rest on the menu, sound off', `${(muted.total * 100).toFixed(1)} %`, `target <= 2 % of a core (${mutedFrames} frames drawn in 10 s)`);
+  row('  the same by process, % of a core', '', split(muted));
 
   // --- a drag: the first word of level 1 spelled over and over for 10 s (sound off, as the
   // desktop's run has no sound device) ---
@@ -146,6 +133,23 @@ try {
 } finally {
   await browser.close();
   await server.stop();
+}
+
+// The page's sound outputs (see page.js): whether each runs, and the delay from a sound started
+// to its being heard (the context's own latency plus its output's, as the browser reports them).
+function soundOutputs(page) {
+  return page.evaluate(() => {
+    const out = window.Module?.quillorySound;
+    if (!out) return null;
+    const one = (c) => ({ state: c.state, delay: c.baseLatency + (c.outputLatency || 0) });
+    return { music: one(out.music), effects: one(out.effects) };
+  });
+}
+
+function soundOutputsLine(o) {
+  if (!o) return 'none';
+  const one = (name, c) => `${name} ${c.state}, heard ${(c.delay * 1000).toFixed(0)} ms after it is started`;
+  return `${one('music', o.music)}; ${one('a tap\'s sounds', o.effects)}`;
 }
 
 // --- the desktop build during the same drag, in a window on a virtual display ---

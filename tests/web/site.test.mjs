@@ -237,7 +237,7 @@ test('bad data: a damaged or missing data file shows one clear line and a Reload
   }
 });
 
-test('phone: at rest the game asks for no frames yet keeps time, a tap wakes it at once, and a muted game stops the sound output', async () => {
+test('phone: at rest the game asks for no frames yet keeps time, and a tap wakes it at once', async () => {
   const browser = await launch();
   try {
     const page = await browser.newPage();
@@ -272,15 +272,75 @@ test('phone: at rest the game asks for no frames yet keeps time, a tap wakes it 
     await tapButton(page, 'SettingsButton');
     await waitForGame(page, (s) => s.frames > drawn && s.buttons.some((b) => b.name === 'MuteButton' && b.usable), 'the settings', 2);
     assert.ok(await page.evaluate(() => window.quilloryFrames) > asked, 'the tap brought the frame callback back');
-
-    // Muted, nothing can be heard: the page stops its sound output; sound on starts it again.
-    const output = () => page.evaluate(() => Module.SDL2.audioContext.state);
-    assert.equal(await output(), 'running');
-    await tapButton(page, 'MuteButton');
-    await page.waitForFunction(() => Module.SDL2.audioContext.state === 'suspended', { timeout: 3000 });
-    await tapButton(page, 'UnmuteButton');
-    await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', { timeout: 3000 });
     assert.deepEqual(errors, [], 'the console shows no errors');
+  } finally {
+    await browser.close();
+  }
+});
+
+// The loudest sample an output's master gain passes in `ms` (an analyser tapped onto it as soon
+// as the output has one: it is made with its first sound).
+const loudest = (page, output, ms) => page.evaluate(async (name, ms) => {
+  const out = Module.quillorySound;
+  let master = null, probe = null, samples = null, peak = 0;
+  for (const end = performance.now() + ms; performance.now() < end;) {
+    await new Promise((r) => setTimeout(r, 10));
+    if (!master && out[name + 'Gain']) {
+      master = out[name + 'Gain'];
+      probe = master.context.createAnalyser();
+      master.connect(probe);
+      samples = new Float32Array(probe.fftSize);
+    }
+    if (!probe) continue;
+    probe.getFloatTimeDomainData(samples);
+    for (const x of samples) peak = Math.max(peak, Math.abs(x));
+  }
+  if (master) master.disconnect(probe);
+  return peak;
+}, output, ms);
+
+test('phone: at rest on the menu only the music\'s output runs and plays it; a tap\'s sound wakes the prompt output; hidden, muted (as saved) both stop', async () => {
+  const browser = await launch();
+  try {
+    const page = await openPage(browser, PHONE, server.url);
+    const states = () => page.evaluate(() => ({ music: Module.quillorySound.music.state, effects: Module.quillorySound.effects.state }));
+    const outputsAre = (music, effects, what) => page.waitForFunction((m, e) => {
+      const out = Module.quillorySound;
+      return out.music.state === m && out.effects.state === e;
+    }, { timeout: 4000 }, music, effects).catch(async () => assert.fail(`${what}: the outputs are ${JSON.stringify(await states())}`));
+    await menu(page);
+    await pause(1000);
+    if ((await probe(page)).buttons.some((b) => b.name === 'LaterButton')) await tapButton(page, 'LaterButton');
+    await outputsAre('running', 'suspended', 'at rest on the menu');
+    assert.ok(await loudest(page, 'music', 600) > 0.01, 'the menu\'s music is heard');
+
+    // A tap on a button plays its click on the prompt output, which stops again once it is over.
+    await tapButton(page, 'SettingsButton');
+    const click = await loudest(page, 'effects', 400);
+    assert.equal((await states()).effects, 'running', 'the tap woke the prompt output');
+    assert.ok(click > 0.01, `the tap's click is heard (loudest ${click})`);
+    await outputsAre('running', 'suspended', 'two seconds after the tap');
+
+    // Hidden: the game is in the background, nothing is heard; shown again, the music goes on.
+    await page.evaluate(() => Module._quillory_page_hidden(1));
+    await outputsAre('suspended', 'suspended', 'hidden');
+    await page.evaluate(() => Module._quillory_page_hidden(0));
+    await outputsAre('running', 'suspended', 'shown again');
+    assert.ok(await loudest(page, 'music', 600) > 0.01, 'the music plays on once the page is shown again');
+
+    // Muted: both stop, and stay stopped after a reload, as the setting is saved.
+    await waitForGame(page, (s) => s.buttons.some((b) => b.name === 'MuteButton' && b.usable), 'the settings');
+    await tapButton(page, 'MuteButton');
+    await outputsAre('suspended', 'suspended', 'muted');
+    await saved(page);
+    await page.reload();
+    await menu(page);
+    await pause(1500);
+    await outputsAre('suspended', 'suspended', 'muted, after a reload');
+    await tapButton(page, 'SettingsButton');
+    await tapButton(page, 'UnmuteButton');
+    await outputsAre('running', 'suspended', 'the sound on again');
+    assert.deepEqual(page.errors, [], 'the console shows no errors');
   } finally {
     await browser.close();
   }

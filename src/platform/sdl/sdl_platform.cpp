@@ -66,7 +66,7 @@ SdlPlatform::SdlPlatform(SdlOptions options) : options_(std::move(options)) {
   auto files = std::make_unique<SdlFileSystem>(options_.assetsFolder, options_.dataFolder);
   files_ = files.get();
   s.store = KeyValueStore::Open(files->PersistentDataPath() + "/prefs.db");
-  auto audio = std::make_unique<MixerAudio>();
+  auto audio = std::make_unique<SoundOutput>();
   audio_ = audio.get();
   auto shell = std::make_unique<SdlShell>(window_);
   shell_ = shell.get();

@@ -17,11 +17,21 @@
 #include "platform/gesture.h"
 #include "mixer_audio.h"
 #include "sdl_files.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/browser_audio.h"
+#endif
 #include "sdl_renderer.h"
 #include "sdl_shell.h"
 #include "standin_adverts.h"
 
 namespace engine::sdl {
+
+// The sound: SDL2_mixer, or in a web page the browser's own audio graph (see browser_audio.h).
+#ifdef __EMSCRIPTEN__
+using SoundOutput = web::BrowserAudio;
+#else
+using SoundOutput = MixerAudio;
+#endif
 
 struct SdlOptions {
   std::string assetsFolder;  // packaged assets; empty reads bare addresses (an Android package)
@@ -103,7 +113,7 @@ class SdlPlatform {
   SdlRenderer& GetRenderer() { return *renderer_; }
   SdlShell& GetShell() { return *shell_; }
   StandInAdverts& GetAdverts() { return *adverts_; }
-  MixerAudio& GetAudio() { return *audio_; }
+  SoundOutput& GetAudio() { return *audio_; }
   SdlFileSystem& GetFiles() { return *files_; }
 
  private:
@@ -146,7 +156,7 @@ class SdlPlatform {
 
   Probe probe_;
   SdlFileSystem* files_ = nullptr;
-  MixerAudio* audio_ = nullptr;
+  SoundOutput* audio_ = nullptr;
   SdlShell* shell_ = nullptr;
   StandInAdverts* adverts_ = nullptr;
   std::unique_ptr<SdlRenderer> renderer_;

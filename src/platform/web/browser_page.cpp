@@ -29,7 +29,7 @@ struct Page {
   bool resting = false;
   long restTimer = 0;
   bool hidden = false;
-  bool audible = true;  // the sound output is left as the browser starts it until the game says
+  int soundOutputs = -1;  // the page's sound outputs are left as the browser starts them until the game says
   // What the frames drawn so far took, for the browser's benchmark: the frames, and the renderer's
   // own count of their draw calls and of the screens of pixels they covered, summed.
   std::uint64_t countedFrames = 0;
@@ -52,13 +52,13 @@ void SaveToBrowser() {
 }
 
 // A browser's sound output costs it a few percent of a core while it runs, even in silence, so
-// it runs only while something can be heard (muted, or between sounds, it is stopped). A sound
-// started in a frame starts the output in that same frame.
+// each of the page's two runs only while it is needed (see BrowserAudio::Outputs): muted, or
+// between sounds, it is stopped. A sound started in a frame starts its output in that same frame.
 void FollowSound() {
-  const bool audible = page.platform->GetAudio().Audible();
-  if (audible == page.audible) return;
-  page.audible = audible;
-  EM_ASM({ if (globalThis.quilloryPage) quilloryPage.sound($0); }, audible ? 1 : 0);
+  const int outputs = page.platform->GetAudio().Outputs();
+  if (outputs == page.soundOutputs) return;
+  page.soundOutputs = outputs;
+  EM_ASM({ if (globalThis.quilloryPage) quilloryPage.sound($0); }, outputs);
 }
 
 // Adds a frame the step drew to the sums the probe's "draws" reports.
@@ -223,6 +223,7 @@ EMSCRIPTEN_KEEPALIVE void quillory_page_hidden(int hidden) {
   page.platform->SetInBackground(hidden != 0);
   page.platform->LoopFrame(0, hidden != 0);
   engine::web::CountDrawing();
+  engine::web::FollowSound();  // in the background nothing is heard: the sound outputs stop
   page.last = emscripten_get_now() / 1000.0;  // the time away is not game time
   page.hidden = hidden != 0;
   if (page.hidden) {
