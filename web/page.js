@@ -223,26 +223,12 @@
     }
   }
 
-  // The browser's slow first steps are taken while the downloads run, not after them: the drawing
-  // context at the canvas's final size with every extension the game's GL layer turns on (all but
-  // the debug and lose-context ones), and the sound outputs. The game finds both ready: a canvas
-  // hands back the context it already has, and the sound layer plays on the ones it is given.
+  // The browser's slow first step is taken while the downloads run, not after them: the sound
+  // outputs (the sound layer plays on the ones it is given). The drawing context is the game's
+  // to make, after the rest of its start: the browser starts its graphics process on its own as
+  // the page opens, and a context asked for before that is ready holds the page until it is,
+  // downloads and all, since this page reads them.
   function warmUp() {
-    const canvas = document.getElementById('canvas');
-    const ratio = window.devicePixelRatio || 1;
-    canvas.width = Math.floor(canvas.clientWidth * ratio);
-    canvas.height = Math.floor(canvas.clientHeight * ratio);
-    try {
-      const gl = canvas.getContext('webgl', { alpha: false, depth: true, stencil: false, antialias: false });
-      for (const ext of (gl && gl.getSupportedExtensions()) || []) if (!ext.includes('lose_context') && !ext.includes('debug')) gl.getExtension(ext);
-    } catch (e) { /* the game reports it */ }
-    // SDL sizes the canvas to 1 x 1 for a moment to see whether the page's style sizes it (ours
-    // always does); each new size costs the context a new drawing buffer, so that probe is not
-    // passed on.
-    for (const side of ['width', 'height']) {
-      const plain = Object.getOwnPropertyDescriptor(HTMLCanvasElement.prototype, side);
-      Object.defineProperty(canvas, side, { get() { return plain.get.call(this); }, set(v) { if (v !== 1) plain.set.call(this, v); }, configurable: true });
-    }
     try {
       const Context = window.AudioContext || window.webkitAudioContext;
       // The prompt output is made once the game runs (see started): a second one made now slows

@@ -41,29 +41,53 @@ let raw = 0, packed = 0;
 for (const f of files(site)) { const b = readFileSync(f); raw += b.length; packed += gzipSync(b, { level: 9 }).length; }
 row('site download, compressed (gzip -9)', `${(packed / MB).toFixed(2)} MB`, `target <= 5 MB (${(raw / MB).toFixed(2)} MB as stored)`);
 
+// --- start: first visits, each in a fresh browser, then visits served by the offline copy ---
+// Looked for every 10 ms in the page itself; navigation start is 0. The game's first frame is
+// its splash, which shows for one second of game time before the menu is built.
+const firstMenu = async (page) => {
+  const handle = await page.waitForFunction((menu) => {
+    const s = window.quilloryPage?.probe('state');
+    return s && s.scene === menu && s.frames > 0 ? [quilloryPage.startedAt, performance.now()] : false;
+  }, { polling: 10, timeout: 30000 }, SCENES.menu);
+  const [game, menu] = await handle.jsonValue();
+  // The game's own marks of its start (see web::MarkStart), ms from navigation.
+  const steps = await page.evaluate(() => Object.fromEntries(performance.getEntriesByType('mark')
+    .filter((m) => m.name.startsWith('quillory: ')).map((m) => [m.name.slice(10), m.startTime])));
+  return { game, menu, steps, load: loadavg()[0] };
+};
+// A fresh browser starts its graphics process as its first page opens, so every first visit
+// gets a browser of its own; the last one goes on to the figures below.
+const FIRST_VISITS = Math.max(1, Number(process.env.QUILLORY_FIRST_VISITS || 5));
+
 const server = await serve(site);
+const colds = [];
+try {
+  for (let i = 1; i < FIRST_VISITS; ++i) {
+    const fresh = await launch();
+    try { colds.push(await firstMenu(await openPage(fresh, PHONE, server.url))); } finally { await fresh.close(); }
+  }
+} catch (e) {
+  await server.stop();
+  throw e;
+}
 const browser = await launch();
 const pid = browser.process().pid;
 try {
-  // --- start: the first visit, then a second one served by the offline copy ---
-  // Looked for every 10 ms in the page itself; navigation start is 0. The game's first frame is
-  // its splash, which shows for one second of game time before the menu is built.
-  const firstMenu = async (page) => {
-    const handle = await page.waitForFunction((menu) => {
-      const s = window.quilloryPage?.probe('state');
-      return s && s.scene === menu && s.frames > 0 ? [quilloryPage.startedAt, performance.now()] : false;
-    }, { polling: 10, timeout: 30000 }, SCENES.menu);
-    const [game, menu] = await handle.jsonValue();
-    return { game, menu };
-  };
   const page = await openPage(browser, PHONE, server.url);
-  const cold = await firstMenu(page);
+  colds.push(await firstMenu(page));
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 15000 });
   const warm = [];
   for (let i = 0; i < 3; ++i) { await page.reload(); warm.push(await firstMenu(page)); }
   warm.sort((a, b) => a.menu - b.menu);
   const s = (ms) => `${(ms / 1000).toFixed(2)} s`;
-  row('navigation to the first menu frame, first visit', s(cold.menu), `target <= 2 s (the game's first frame at ${s(cold.game)})`);
+  const byMenu = [...colds].sort((a, b) => a.menu - b.menu);
+  const cold = byMenu[Math.floor((byMenu.length - 1) / 2)];
+  row('navigation to the first menu frame, first visit', s(cold.menu),
+    `target <= 2 s, median of ${colds.length} fresh browsers (the game's first frame at ${s(cold.game)})`);
+  row('  each first visit', '', colds.map((c) => `${s(c.menu)} (load ${c.load.toFixed(1)})`).join(', '));
+  const st = cold.steps;
+  row('  the median one, step by step', '', `the game starts at ${s(st.start)} (code and data ready); store and sound ` +
+    `open ${s(st['store and sound'])}; drawing context ${s(st['drawing context'])}; first frame ${s(st['first frame'])}`);
   row('navigation to the first menu frame, cached', s(warm[1].menu), `median of 3 (the game's first frame at ${s(warm[1].game)})`);
 
   // --- rest: the menu left alone, Chromium's processes over 10 s ---

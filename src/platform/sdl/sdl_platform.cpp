@@ -23,6 +23,15 @@ namespace {
 enum PointerKind { kDown, kMove, kUp };
 constexpr const char* kFont = "fonts/DejaVuSans.ttf";
 constexpr const char* kBoldFont = "fonts/DejaVuSans-Bold.ttf";
+
+// A step of the start, on the page's timeline in a browser (see web::MarkStart).
+void MarkStart(const char* step) {
+#ifdef __EMSCRIPTEN__
+  web::MarkStart(step);
+#else
+  (void)step;
+#endif
+}
 }  // namespace
 
 Key KeyFromSdl(SDL_Keycode key) {
@@ -46,6 +55,7 @@ Key KeyFromSdl(SDL_Keycode key) {
 }
 
 SdlPlatform::SdlPlatform(SdlOptions options) : options_(std::move(options)) {
+  MarkStart("start");
   if (StandInAdverts::NoVideoFromEnvironment()) options_.videoReady = false;
   // Touches are handled as touches; neither kind of event is made up from the other.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -59,7 +69,9 @@ SdlPlatform::SdlPlatform(SdlOptions options) : options_(std::move(options)) {
   }
   if (TTF_Init() != 0) Log::Error(std::string("text: cannot start the font library: ") + TTF_GetError());
 
-  ok_ = options_.offscreen ? CreateOffscreen() : CreateWindowAndRenderer();
+  // The drawing comes last: a browser's first drawing context waits until the browser's own
+  // graphics process has started, so the store and the sound open before it, not after.
+  ok_ = options_.offscreen || CreateWindow();
   if (!ok_) Log::Error(error_);
 
   EngineServices s;
@@ -83,6 +95,12 @@ SdlPlatform::SdlPlatform(SdlOptions options) : options_(std::move(options)) {
                                     : static_cast<std::uint64_t>(
                                           std::chrono::steady_clock::now().time_since_epoch().count());
   engine_ = std::make_unique<Engine>(std::move(s));
+  MarkStart("store and sound");
+  if (ok_) {
+    ok_ = options_.offscreen ? CreateOffscreen() : CreateRenderer();
+    if (!ok_) Log::Error(error_);
+  }
+  MarkStart("drawing context");
   SetUpScreen();
   shell_->SetEngine(engine_.get());
   adverts_->SetEngine(engine_.get());
@@ -132,7 +150,7 @@ void SdlPlatform::EndProcess(int code) {
   std::_Exit(code);
 }
 
-bool SdlPlatform::CreateWindowAndRenderer() {
+bool SdlPlatform::CreateWindow() {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error_ = std::string("no display to open a window on (") + SDL_GetError() +
              "); use --screenshot FILE or --headless --autoplay";
@@ -161,6 +179,10 @@ bool SdlPlatform::CreateWindowAndRenderer() {
     return false;
   }
   SDL_SetWindowMinimumSize(window_, 180, 320);
+  return true;
+}
+
+bool SdlPlatform::CreateRenderer() {
   sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (sdlRenderer_ == nullptr) {
     Log::Warning(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");

@@ -118,7 +118,8 @@ class SdlPlatform {
 
  private:
   void SetWindowIcon(const std::string& address);
-  bool CreateWindowAndRenderer();
+  bool CreateWindow();    // the window, without its drawing context
+  bool CreateRenderer();  // the window's renderer and drawing context
   bool CreateOffscreen();
   // Hands the waiting events to the engine; true when one of them wants a frame at once.
   bool PumpEvents();

@@ -186,10 +186,15 @@ void RunInBrowser(sdl::SdlPlatform& platform) {
   page.storeWrites = platform.GetEngine().Store().WriteCount();
   page.countedFrames = platform.GetEngine().DrawnFrames();
   platform.GetEngine().MarkFrame();
+  MarkStart("first frame");
   EM_ASM({ if (globalThis.quilloryPage) quilloryPage.started(); });
   Log::Info("the game runs under the browser's frame callback, draws a frame when the picture changes and "
             "steps on a timer at rest");
   emscripten_set_main_loop(Frame, 0, 1);
+}
+
+void MarkStart(const char* step) {
+  EM_ASM({ if (globalThis.performance && performance.mark) performance.mark('quillory: ' + UTF8ToString($0)); }, step);
 }
 
 SDL_Point PageSize() {

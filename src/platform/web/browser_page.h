@@ -24,4 +24,8 @@ SDL_Point PageSize();
 // pixels wide that fills the page.
 SafeInsets PageSafeArea(float canvasWidth);
 
+// Marks a step of the game's start on the page's timeline ("quillory: " + step, a User Timing
+// mark), where the browser's profiler and the benchmark find it.
+void MarkStart(const char* step);
+
 }  // namespace engine::web
