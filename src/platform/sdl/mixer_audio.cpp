@@ -3,9 +3,13 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <string>
+
 #include <algorithm>
 #include <cstring>
 
+#include "mixer_library.h"
+#include "platform/aside.h"
 #include "platform/log.h"
 
 namespace engine::sdl {
@@ -15,27 +19,56 @@ MixerAudio::MixerAudio() {
     Log::Warning(std::string("no audio device (") + SDL_GetError() + "); the game runs silently");
     return;
   }
+  starting_ = StartAside(&MixerAudio::OpenDevice);
+}
+
+MixerAudio::Started MixerAudio::OpenDevice() {
+  Started s;
+  std::string error;
+  const MixerLibrary* mix = LoadMixerLibrary(error);
+  if (mix == nullptr) {
+    s.problem = "no sound library (" + error + "); the game runs silently";
+    return s;
+  }
   // Mono, as every sound of the game is: a clip plays as it is, with no conversion of its samples
   // (the music's, 8 s of them, took 3 ms of the first menu frame). The system sends the one
   // channel to both speakers; a device that wants two gets them and the clips are converted.
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 1, 1024) != 0) {
-    Log::Warning(std::string("no audio device (") + Mix_GetError() + "); the game runs silently");
+  if (mix->OpenAudio(44100, AUDIO_S16SYS, 1, 1024) != 0) {
+    s.problem = std::string("no audio device (") + SDL_GetError() + "); the game runs silently";
+    return s;
+  }
+  mix->QuerySpec(&s.rate, &s.format, &s.channels);
+  s.count = mix->AllocateChannels(32);
+  s.mix = mix;
+  return s;
+}
+
+void MixerAudio::Settle() const {
+  if (!starting_.valid()) return;
+  const Started s = starting_.get();
+  starting_ = {};
+  if (s.mix == nullptr) {
+    Log::Warning(s.problem);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
-  Mix_QuerySpec(&deviceRate_, &deviceFormat_, &deviceChannels_);
-  channelCount_ = Mix_AllocateChannels(32);
+  mix_ = s.mix;
+  deviceRate_ = s.rate;
+  deviceFormat_ = s.format;
+  deviceChannels_ = s.channels;
+  channelCount_ = s.count;
   open_ = true;
 }
 
 MixerAudio::~MixerAudio() {
+  Settle();
   if (!open_) return;
-  Mix_HaltChannel(-1);
+  mix_->HaltChannel(-1);
   for (auto& [clip, c] : chunks_)
-    if (c->chunk != nullptr) Mix_FreeChunk(c->chunk);
+    if (c->chunk != nullptr) mix_->FreeChunk(c->chunk);
   chunks_.clear();
   if (leaveOpen_) return;
-  Mix_CloseAudio();
+  mix_->CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -46,8 +79,8 @@ Mix_Chunk* MixerAudio::ChunkFor(const AudioClip& clip) {
   if (it != chunks_.end() && (it->second->name != clip.name || it->second->sampleCount != clip.samples.size())) {
     if (it->second->chunk != nullptr) {
       for (auto& [voice, v] : voices_)
-        if (v.channel >= 0 && Mix_GetChunk(v.channel) == it->second->chunk) Mix_HaltChannel(v.channel);
-      Mix_FreeChunk(it->second->chunk);
+        if (v.channel >= 0 && mix_->GetChunk(v.channel) == it->second->chunk) mix_->HaltChannel(v.channel);
+      mix_->FreeChunk(it->second->chunk);
     }
     chunks_.erase(it);
     it = chunks_.end();
@@ -80,7 +113,7 @@ Mix_Chunk* MixerAudio::ChunkFor(const AudioClip& clip) {
     return nullptr;
   }
   conv->bytes.resize(static_cast<size_t>(cvt.needed ? cvt.len_cvt : cvt.len));
-  conv->chunk = Mix_QuickLoad_RAW(conv->bytes.data(), static_cast<Uint32>(conv->bytes.size()));
+  conv->chunk = mix_->QuickLoad_RAW(conv->bytes.data(), static_cast<Uint32>(conv->bytes.size()));
   Mix_Chunk* chunk = conv->chunk;
   chunks_[&clip] = std::move(conv);
   return chunk;
@@ -89,7 +122,7 @@ Mix_Chunk* MixerAudio::ChunkFor(const AudioClip& clip) {
 void MixerAudio::ForgetFinished() {
   for (auto it = voices_.begin(); it != voices_.end();) {
     const int ch = it->second.channel;
-    if (ch < 0 || (!Mix_Playing(ch) && !Mix_Paused(ch)))
+    if (ch < 0 || (!mix_->Playing(ch) && !mix_->Paused(ch)))
       it = voices_.erase(it);
     else
       ++it;
@@ -102,12 +135,12 @@ int MixerAudio::FreeChannel() {
   for (auto& [voice, v] : voices_)
     if (v.channel >= 0 && v.channel < channelCount_) used[static_cast<size_t>(v.channel)] = true;
   for (int ch = 0; ch < channelCount_; ++ch)
-    if (!used[static_cast<size_t>(ch)] && !Mix_Playing(ch)) return ch;
+    if (!used[static_cast<size_t>(ch)] && !mix_->Playing(ch)) return ch;
   // Every channel busy: take the oldest voice's channel (voices are numbered in play order).
   if (!voices_.empty()) {
     auto oldest = voices_.begin();
     const int ch = oldest->second.channel;
-    Mix_HaltChannel(ch);
+    mix_->HaltChannel(ch);
     voices_.erase(oldest);
     return ch;
   }
@@ -117,10 +150,11 @@ int MixerAudio::FreeChannel() {
 void MixerAudio::ApplyVolume(const VoiceState& v) const {
   if (v.channel < 0) return;
   const float level = std::clamp(v.volume, 0.0f, 1.0f) * std::clamp(master_, 0.0f, 1.0f);
-  Mix_Volume(v.channel, static_cast<int>(level * MIX_MAX_VOLUME + 0.5f));
+  mix_->Volume(v.channel, static_cast<int>(level * MIX_MAX_VOLUME + 0.5f));
 }
 
 void MixerAudio::Play(int voice, const AudioClip& clip, bool loop, float volume) {
+  Settle();
   if (!open_) return;
   Stop(voice);
   Mix_Chunk* chunk = ChunkFor(clip);
@@ -129,34 +163,38 @@ void MixerAudio::Play(int voice, const AudioClip& clip, bool loop, float volume)
   if (ch < 0) return;
   VoiceState v{ch, volume};
   ApplyVolume(v);
-  if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) {
-    Log::Warning("sound \"" + clip.name + "\" did not play: " + Mix_GetError());
+  if (mix_->PlayChannel(ch, chunk, loop ? -1 : 0) < 0) {
+    Log::Warning("sound \"" + clip.name + "\" did not play: " + SDL_GetError());
     return;
   }
   voices_[voice] = v;
 }
 
 void MixerAudio::Pause(int voice) {
+  Settle();
   if (!open_) return;
   auto it = voices_.find(voice);
-  if (it != voices_.end() && it->second.channel >= 0) Mix_Pause(it->second.channel);
+  if (it != voices_.end() && it->second.channel >= 0) mix_->Pause(it->second.channel);
 }
 
 void MixerAudio::Resume(int voice) {
+  Settle();
   if (!open_) return;
   auto it = voices_.find(voice);
-  if (it != voices_.end() && it->second.channel >= 0) Mix_Resume(it->second.channel);
+  if (it != voices_.end() && it->second.channel >= 0) mix_->Resume(it->second.channel);
 }
 
 void MixerAudio::Stop(int voice) {
+  Settle();
   if (!open_) return;
   auto it = voices_.find(voice);
   if (it == voices_.end()) return;
-  if (it->second.channel >= 0) Mix_HaltChannel(it->second.channel);
+  if (it->second.channel >= 0) mix_->HaltChannel(it->second.channel);
   voices_.erase(it);
 }
 
 void MixerAudio::SetVolume(int voice, float volume) {
+  Settle();
   auto it = voices_.find(voice);
   if (it == voices_.end()) return;
   it->second.volume = volume;
@@ -164,57 +202,63 @@ void MixerAudio::SetVolume(int voice, float volume) {
 }
 
 void MixerAudio::SetMasterVolume(float volume) {
+  Settle();
   master_ = std::clamp(volume, 0.0f, 1.0f);
   if (!open_) return;
   for (auto& [voice, v] : voices_) ApplyVolume(v);
 }
 
 void MixerAudio::SetSuspended(bool suspended) {
+  Settle();
   if (suspended == suspended_) return;
   suspended_ = suspended;
   if (!open_) return;
   if (suspended) {
     heldChannels_.clear();
     for (auto& [voice, v] : voices_)
-      if (v.channel >= 0 && Mix_Playing(v.channel) && !Mix_Paused(v.channel)) {
-        Mix_Pause(v.channel);
+      if (v.channel >= 0 && mix_->Playing(v.channel) && !mix_->Paused(v.channel)) {
+        mix_->Pause(v.channel);
         heldChannels_.push_back(v.channel);
       }
   } else {
-    for (int ch : heldChannels_) Mix_Resume(ch);
+    for (int ch : heldChannels_) mix_->Resume(ch);
     heldChannels_.clear();
   }
 }
 
 int MixerAudio::ActiveVoiceCount() const {
+  Settle();
   if (!open_) return 0;
   int n = 0;
   for (auto& [voice, v] : voices_)
-    if (v.channel >= 0 && (Mix_Playing(v.channel) || Mix_Paused(v.channel))) ++n;
+    if (v.channel >= 0 && (mix_->Playing(v.channel) || mix_->Paused(v.channel))) ++n;
   return n;
 }
 
 int MixerAudio::PlayingVoiceCount() const {
+  Settle();
   if (!open_) return 0;
   int n = 0;
   for (auto& [voice, v] : voices_)
-    if (v.channel >= 0 && Mix_Playing(v.channel) && !Mix_Paused(v.channel)) ++n;
+    if (v.channel >= 0 && mix_->Playing(v.channel) && !mix_->Paused(v.channel)) ++n;
   return n;
 }
 
-bool MixerAudio::Audible() const { return open_ && !suspended_ && master_ > 0 && PlayingVoiceCount() > 0; }
+bool MixerAudio::Audible() const { return Open() && !suspended_ && master_ > 0 && PlayingVoiceCount() > 0; }
 
 int MixerAudio::ChannelVolume(int voice) const {
+  Settle();
   auto it = voices_.find(voice);
   if (!open_ || it == voices_.end() || it->second.channel < 0) return -1;
   const int ch = it->second.channel;
-  if (!Mix_Playing(ch) && !Mix_Paused(ch)) return -1;  // it has ended
-  return Mix_Volume(ch, -1);
+  if (!mix_->Playing(ch) && !mix_->Paused(ch)) return -1;  // it has ended
+  return mix_->Volume(ch, -1);
 }
 
 bool MixerAudio::VoicePaused(int voice) const {
+  Settle();
   auto it = voices_.find(voice);
-  return open_ && it != voices_.end() && it->second.channel >= 0 && Mix_Paused(it->second.channel) != 0;
+  return open_ && it != voices_.end() && it->second.channel >= 0 && mix_->Paused(it->second.channel) != 0;
 }
 
 }  // namespace engine::sdl

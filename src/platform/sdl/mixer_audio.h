@@ -1,7 +1,10 @@
 #pragma once
 // The engine's audio device on SDL2_mixer: one mixer channel per playing voice, looping clips,
 // pause and resume, per-voice and master volume. When no audio device opens the game runs silent:
-// one log line, and every call does nothing.
+// one log line, and every call does nothing. The library is loaded and the device opened on a
+// thread beside the first frames; the first call that needs them waits for them (the platform
+// asks after its first frame), so no sound is ever missed, only nothing waits for them sooner.
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,15 +16,21 @@ struct Mix_Chunk;
 
 namespace engine::sdl {
 
+struct MixerLibrary;
+
 class MixerAudio : public AudioDevice {
  public:
-  // Opens the default audio device; on failure logs one line and stays silent.
+  // Starts opening the default audio device; on failure it logs one line and stays silent.
   MixerAudio();
   ~MixerAudio() override;
   MixerAudio(const MixerAudio&) = delete;
   MixerAudio& operator=(const MixerAudio&) = delete;
 
-  bool Open() const { return open_; }
+  // Whether the device opened (waiting for it if it is still opening).
+  bool Open() const {
+    Settle();
+    return open_;
+  }
   // On destruction, stop every sound but leave the device open: the process is about to end,
   // and closing would wait for the audio thread to wake.
   void LeaveDeviceOpen() { leaveOpen_ = true; }
@@ -56,17 +65,32 @@ class MixerAudio : public AudioDevice {
     int channel = -1;
     float volume = 1;
   };
+  // What opening the library and the device came to, on the thread that opened them.
+  struct Started {
+    const MixerLibrary* mix = nullptr;  // null: silent, for `problem`
+    std::string problem;
+    int rate = 44100;
+    unsigned short format = 0;
+    int channels = 2;
+    int count = 32;
+  };
+  static Started OpenDevice();
+  // Takes the opened device once it is ready (or says in one line why there is none).
+  void Settle() const;
   Mix_Chunk* ChunkFor(const AudioClip& clip);
   int FreeChannel();
   void ApplyVolume(const VoiceState& v) const;
   void ForgetFinished();
 
-  bool open_ = false;
+  // Settled by the first call that needs the device, const or not.
+  mutable std::shared_future<Started> starting_;
+  mutable const MixerLibrary* mix_ = nullptr;
+  mutable bool open_ = false;
+  mutable int deviceRate_ = 44100;
+  mutable unsigned short deviceFormat_ = 0;
+  mutable int deviceChannels_ = 2;
+  mutable int channelCount_ = 32;
   bool leaveOpen_ = false;
-  int deviceRate_ = 44100;
-  unsigned short deviceFormat_ = 0;
-  int deviceChannels_ = 2;
-  int channelCount_ = 32;
   float master_ = 1;
   std::map<const AudioClip*, std::unique_ptr<Converted>> chunks_;
   std::map<int, VoiceState> voices_;

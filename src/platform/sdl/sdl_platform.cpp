@@ -459,6 +459,9 @@ void SdlPlatform::Frame(double seconds) {
       pendingScreenshot_.clear();
     }
   }
+  // The audio device opens beside the first frames; once one is shown it is taken (and a missing
+  // one said in its one line) even if no sound has asked for it yet.
+  if (audio_ != nullptr) audio_->Open();
 }
 
 double SdlPlatform::FrameRate() const {
