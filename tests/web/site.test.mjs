@@ -332,6 +332,11 @@ test('phone: at rest on the menu only the music\'s output runs and plays it; a t
     await waitForGame(page, (s) => s.buttons.some((b) => b.name === 'MuteButton' && b.usable), 'the settings');
     await tapButton(page, 'MuteButton');
     await outputsAre('suspended', 'suspended', 'muted');
+    // A click tapped while muted is silent, as on the desktop: it is not kept to sound later.
+    await tapButton(page, 'MusicBackButton');
+    await waitForGame(page, (s) => s.buttons.some((b) => b.name === 'PlayButton' && b.usable), 'the menu again');
+    await pause(300);
+    assert.equal(await page.evaluate(() => Object.values(quilloryVoices).filter((v) => !v.loop).length), 0, 'no muted click waits');
     await saved(page);
     await page.reload();
     await menu(page);

@@ -5,7 +5,8 @@
 // plays). Looped clips (the music) play on an output with a long buffer, which the browser wakes
 // for only a few times a second; the others (a tap's sounds) on a prompt one that runs only while
 // they play or a finger is on the game. The page makes both outputs (quillorySound, see page.js)
-// and runs or stops each as the game needs it (see Outputs). Without them the game runs silent.
+// and runs or stops each as the game needs it (see Outputs). A short sound played while muted is
+// silent and not kept for later, as in the mixer. Without the outputs the game runs silent.
 #include <map>
 #include <string>
 

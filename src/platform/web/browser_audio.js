@@ -75,6 +75,9 @@ mergeInto(LibraryManager.library, {
   quillory_sound_play__deps: ['$quilloryVoices', '$quilloryVoiceStart', '$quilloryOutput', 'quillory_sound_stop'],
   quillory_sound_play: function (voice, clip, loop, volume) {
     _quillory_sound_stop(voice);
+    // Muted, a short sound is silent to its end, as in the mixer: with its output stopped it
+    // would wait and sound once the sound is on again.
+    if (!loop && Module.quillorySound.master <= 0) return;
     const master = quilloryOutput(loop ? 'music' : 'effects');
     const ctx = master.context;
     const v = { ctx, clip: Module.quillorySound.clips[clip], loop: loop !== 0, gain: ctx.createGain(), source: null, paused: false, held: false, offset: 0, startedAt: 0 };
@@ -115,10 +118,13 @@ mergeInto(LibraryManager.library, {
     if (v) v.gain.gain.value = volume;
   },
 
+  quillory_sound_master__deps: ['$quilloryVoices', 'quillory_sound_stop'],
   quillory_sound_master: function (volume) {
     const out = Module.quillorySound;
     out.master = volume;
     for (const master of [out.musicGain, out.effectsGain]) if (master) master.gain.value = volume;
+    // Muted, the short sounds under way end (the music holds its place).
+    if (volume <= 0) for (const voice of Object.keys(quilloryVoices)) if (!quilloryVoices[voice].loop) _quillory_sound_stop(Number(voice));
   },
 
   // The game in the background (1) or back (0): what is heard holds still and carries on where it
