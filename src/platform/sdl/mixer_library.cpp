@@ -27,7 +27,7 @@ bool Find(void* library, const char* name, Function& out, std::string& error) {
 
 bool Fill(MixerLibrary& m, std::string& error) {
   // Never closed: the mixer's threads and callbacks live as long as the process.
-  void* library = dlopen(QUILLORY_MIXER_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+  void* library = dlopen(QUILLORY_MIXER_LIBRARY, RTLD_LAZY | RTLD_LOCAL);
   if (library == nullptr) {
     const char* why = dlerror();
     error = why != nullptr ? why : "cannot open " QUILLORY_MIXER_LIBRARY;
