@@ -65,7 +65,11 @@ cmake_lib() {
 
 fetch_sources
 
-cmake_lib sdl2 "$(unpack libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+# Without YUV textures (the game shows none): SDL's renderer compiles every shader it has as it
+# starts, and in a browser just started each costs 5 to 15 ms; this leaves 7 of 18. The cache's
+# name says how it is built, so one built otherwise is built again.
+cmake_lib sdl2-without-yuv "$(unpack libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
+  -DCMAKE_C_FLAGS=-DSDL_HAVE_YUV=0
 cmake_lib freetype "$(unpack freetype)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 cmake_lib sdl2_ttf "$(unpack libsdl2-ttf)" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF \
