@@ -28,13 +28,23 @@ namespace {
   std::abort();
 }
 
-const std::string& DataFolder() {
-  static const std::string data = [] {
-    auto dir = std::filesystem::temp_directory_path() / ("quillory-fuzz-scene-" + std::to_string(getpid()));
+// One data folder for the whole run, removed as the run ends (it holds a copy of the dictionary).
+struct DataFolderOfThisRun {
+  std::string path;
+  DataFolderOfThisRun() {
+    const auto dir = std::filesystem::temp_directory_path() / ("quillory-fuzz-scene-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
-    return dir.string();
-  }();
-  return data;
+    path = dir.string();
+  }
+  ~DataFolderOfThisRun() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+};
+
+const std::string& DataFolder() {
+  static const DataFolderOfThisRun data;
+  return data.path;
 }
 
 }  // namespace

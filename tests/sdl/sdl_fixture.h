@@ -26,11 +26,23 @@ inline void UseDummyDrivers() {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
 }
 
+// The data folders this test process made, removed as it ends: each holds its own copy of the
+// dictionary, and a folder named by a process that is gone would never be used again.
+struct FoldersOfThisProcess {
+  std::vector<std::filesystem::path> made;
+  ~FoldersOfThisProcess() {
+    std::error_code ec;
+    for (const auto& dir : made) std::filesystem::remove_all(dir, ec);
+  }
+};
+
 inline std::filesystem::path FreshFolder(const std::string& name) {
+  static FoldersOfThisProcess folders;
   const auto dir = std::filesystem::temp_directory_path() /
                    ("quillory-sdl-" + name + "-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
+  if (std::find(folders.made.begin(), folders.made.end(), dir) == folders.made.end()) folders.made.push_back(dir);
   return dir;
 }
 
