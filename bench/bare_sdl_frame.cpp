@@ -1,16 +1,42 @@
 // The anchor the game's start-up is measured against: a bare SDL2 program that does the least a
 // game must do to show its first frame: it opens a font, draws one 720 x 1280 frame (a
-// background, a few panels and a caption) on a software surface and writes it as a PNG.
-//   bare_sdl_frame FONT OUT.png
+// background, a few panels and a caption) on a software surface and writes it as a PNG, with
+// SDL_image's writer or, given --fast-png, with libpng's fast setting as the game writes its
+// screenshots (the writer is most of either program's time, so the two are compared both ways).
+//   bare_sdl_frame FONT OUT.png [--fast-png]
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <png.h>
 
 #include <cstdio>
+#include <cstring>
+
+namespace {
+
+bool SaveFastPng(SDL_Surface* frame, const char* path) {
+  SDL_Surface* bgra = SDL_ConvertSurfaceFormat(frame, SDL_PIXELFORMAT_BGRA32, 0);
+  if (bgra == nullptr) return false;
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(bgra->w);
+  image.height = static_cast<png_uint_32>(bgra->h);
+  image.format = PNG_FORMAT_BGRA;
+  image.flags = PNG_IMAGE_FLAG_FAST;
+  const bool ok = png_image_write_to_file(&image, path, 0, bgra->pixels, bgra->pitch, nullptr) != 0;
+  if (!ok) std::fprintf(stderr, "bare_sdl_frame: %s\n", image.message);
+  png_image_free(&image);
+  SDL_FreeSurface(bgra);
+  return ok;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: bare_sdl_frame FONT OUT.png\n");
+  const bool fastPng = argc == 4 && std::strcmp(argv[3], "--fast-png") == 0;
+  if (argc != 3 && !fastPng) {
+    std::fprintf(stderr, "usage: bare_sdl_frame FONT OUT.png [--fast-png]\n");
     return 2;
   }
   if (SDL_Init(SDL_INIT_VIDEO) != 0 || TTF_Init() != 0) {
@@ -39,8 +65,12 @@ int main(int argc, char** argv) {
     SDL_RenderCopy(r, t, nullptr, &at);
   }
   SDL_RenderPresent(r);
-  const int saved = IMG_SavePNG(frame, argv[2]);
-  if (saved != 0) std::fprintf(stderr, "bare_sdl_frame: %s\n", IMG_GetError());
+  int saved = 0;
+  if (fastPng) {
+    saved = SaveFastPng(frame, argv[2]) ? 0 : 1;
+  } else if ((saved = IMG_SavePNG(frame, argv[2])) != 0) {
+    std::fprintf(stderr, "bare_sdl_frame: %s\n", IMG_GetError());
+  }
   if (t != nullptr) SDL_DestroyTexture(t);
   if (text != nullptr) SDL_FreeSurface(text);
   SDL_DestroyRenderer(r);

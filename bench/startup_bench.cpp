@@ -111,34 +111,48 @@ void BM_ColdStart_FirstMenuFrame(benchmark::State& state) {
 
 #ifdef QUILLORY_GAME_BINARY
 // The game's program against the bare SDL2 program (bench/bare_sdl_frame.cpp: SDL, a font, one
-// frame, a PNG) in pairs, one right after the other and in turn first, so a busy machine weighs
-// on both alike. The figure is the ratio of their medians.
+// frame, a PNG), run in turns, each in turn first, so a busy machine weighs on all alike. The bare
+// program runs twice a turn: writing its PNG as the game does (libpng's fast setting), the pair
+// the target is on, and with SDL_image's writer. The figures are ratios of the medians.
 void BM_ColdStart_GameProgramWithScreenshot(benchmark::State& state) {
-  bench::Samples samples, bare;
+  bench::Samples samples, bare, bareFast;
   double rss = 0;
-  int pair = 0;
+  int turn = 0;
   for (auto _ : state) {
     const auto dir = FreshFolder("cold-start-game");
-    auto game = [&] {
-      return Run({QUILLORY_GAME_BINARY, "--skip-splash", "--screenshot", (dir / "menu.png").string(), "--after", "0",
-                  "--data", (dir / "data").string(), "--assets", QUILLORY_ASSETS_DIR});
-    };
+    testsupport::ChildRun r;
+    bool ok = true;
+    for (int k = 0; k < 3; ++k) {
+      switch ((turn + k) % 3) {
+        case 0:
+          r = Run({QUILLORY_GAME_BINARY, "--skip-splash", "--screenshot", (dir / "menu.png").string(), "--after", "0",
+                   "--data", (dir / "data").string(), "--assets", QUILLORY_ASSETS_DIR});
+          if (!r.ExitedCleanly()) {
+            state.SkipWithError("the game's program failed");
+            return;
+          }
+          break;
 #ifdef QUILLORY_BARE_BINARY
-    auto anchor = [&] { return Run({QUILLORY_BARE_BINARY, QUILLORY_FONT_FILE, (dir / "bare.png").string()}); };
-    testsupport::ChildRun b;
-    if (pair % 2 == 1) b = anchor();
-    const auto r = game();
-    if (pair++ % 2 == 0) b = anchor();
-    if (!b.ExitedCleanly()) {
-      state.SkipWithError("the bare SDL program failed");
-      return;
-    }
-    bare.Add(b.seconds * 1e6);
-#else
-    const auto r = game();
+        case 1: {
+          const auto b = Run({QUILLORY_BARE_BINARY, QUILLORY_FONT_FILE, (dir / "bare.png").string()});
+          ok = ok && b.ExitedCleanly();
+          bare.Add(b.seconds * 1e6);
+          break;
+        }
+        case 2: {
+          const auto b = Run({QUILLORY_BARE_BINARY, QUILLORY_FONT_FILE, (dir / "bare-fast.png").string(), "--fast-png"});
+          ok = ok && b.ExitedCleanly();
+          bareFast.Add(b.seconds * 1e6);
+          break;
+        }
 #endif
-    if (!r.ExitedCleanly()) {
-      state.SkipWithError("the game's program failed");
+        default:
+          break;
+      }
+    }
+    ++turn;
+    if (!ok) {
+      state.SkipWithError("the bare SDL program failed");
       return;
     }
     samples.Add(r.seconds * 1e6);
@@ -148,10 +162,12 @@ void BM_ColdStart_GameProgramWithScreenshot(benchmark::State& state) {
   state.counters["max_rss_mb"] = rss;
   bench::PercentileCounters(state, samples);
   bench::Keep("game_start_to_exit_ms", samples.Percentile(50) / 1000.0);
-  if (!bare.Empty()) {
-    state.counters["bare_p50_us"] = bare.Percentile(50);
+  if (!bare.Empty() && !bareFast.Empty()) {
+    state.counters["bare_p50_us"] = bareFast.Percentile(50);
+    bench::Keep("bare_fast_start_to_exit_ms", bareFast.Percentile(50) / 1000.0);
     bench::Keep("bare_start_to_exit_ms", bare.Percentile(50) / 1000.0);
-    bench::Keep("game_to_bare_ratio", samples.Percentile(50) / bare.Percentile(50));
+    bench::Keep("game_to_bare_ratio", samples.Percentile(50) / bareFast.Percentile(50));
+    bench::Keep("game_to_bare_sdl_image_ratio", samples.Percentile(50) / bare.Percentile(50));
   }
 }
 
@@ -208,9 +224,12 @@ int main(int argc, char** argv) {
     bench::PrintFigure("  of it: splash built and drawn (theme made)", Get("cold_splash_ms"), "ms");
     bench::PrintFigure("  of it: menu built and its first frame drawn", Get("cold_menu_ms"), "ms");
     bench::PrintFigure("game program: start to exit, first menu frame + PNG (median)", Get("game_start_to_exit_ms"), "ms");
-    bench::PrintFigure("bare SDL2 program: start to exit, a font, one frame + PNG", Get("bare_start_to_exit_ms"), "ms");
-    bench::PrintFigure("game program / bare SDL2 program, run in pairs (medians)", Get("game_to_bare_ratio"), "x",
-                       bench::Goal::AtMost, 1.5);
+    bench::PrintFigure("bare SDL2 program: start to exit, a font, one frame + PNG as the game writes it",
+                       Get("bare_fast_start_to_exit_ms"), "ms");
+    bench::PrintFigure("game program / bare SDL2 program, the same PNG writer, in turns (medians)", Get("game_to_bare_ratio"),
+                       "x", bench::Goal::AtMost, 1.5);
+    bench::PrintFigure("bare SDL2 program with SDL_image's PNG writer", Get("bare_start_to_exit_ms"), "ms");
+    bench::PrintFigure("game program / that bare program (medians)", Get("game_to_bare_sdl_image_ratio"), "x");
     bench::PrintFigure("peak memory, full headless session (119 levels)", Get("rss_headless_mb"), "MB");
     bench::PrintFigure("wall time of that session", Get("session_headless_s"), "s");
     bench::PrintFigure("peak memory, one level through SDL offscreen", Get("rss_sdl_mb"), "MB");
