@@ -42,18 +42,17 @@ for (const f of files(site)) { const b = readFileSync(f); raw += b.length; packe
 row('site download, compressed (gzip -9)', `${(packed / MB).toFixed(2)} MB`, `target <= 5 MB (${(raw / MB).toFixed(2)} MB as stored)`);
 
 // --- start: first visits, each in a fresh browser, then visits served by the offline copy ---
-// Looked for every 10 ms in the page itself; navigation start is 0. The game's first frame is
-// its splash, which shows for one second of game time before the menu is built.
+// From the game's own marks on the page's timeline (see web::MarkStart), ms from navigation: its
+// first frame (the splash, which shows for one second of game time) and the first frame drawn of
+// the menu, with the steps of its start.
 const firstMenu = async (page) => {
-  const handle = await page.waitForFunction((menu) => {
-    const s = window.quilloryPage?.probe('state');
-    return s && s.scene === menu && s.frames > 0 ? [quilloryPage.startedAt, performance.now()] : false;
-  }, { polling: 10, timeout: 30000 }, SCENES.menu);
-  const [game, menu] = await handle.jsonValue();
-  // The game's own marks of its start (see web::MarkStart), ms from navigation.
-  const steps = await page.evaluate(() => Object.fromEntries(performance.getEntriesByType('mark')
-    .filter((m) => m.name.startsWith('quillory: ')).map((m) => [m.name.slice(10), m.startTime])));
-  return { game, menu, steps, load: loadavg()[0] };
+  const marks = await page.waitForFunction((menu) => {
+    const all = Object.fromEntries(performance.getEntriesByType('mark')
+      .filter((m) => m.name.startsWith('quillory: ')).map((m) => [m.name.slice(10), m.startTime]));
+    return all[`scene ${menu} drawn`] !== undefined ? all : false;
+  }, { polling: 50, timeout: 30000 }, SCENES.menu);
+  const steps = await marks.jsonValue();
+  return { game: steps['first frame'], menu: steps[`scene ${SCENES.menu} drawn`], steps, load: loadavg()[0] };
 };
 // A fresh browser starts its graphics process as its first page opens, so every first visit
 // gets a browser of its own; the last one goes on to the figures below.

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/aside.h"
 #include "platform/log.h"
+#include "platform/scene.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/store.h"
 
@@ -34,6 +36,8 @@ struct Page {
   // own count of their draw calls and of the screens of pixels they covered, summed.
   std::uint64_t countedFrames = 0;
   double drawnCalls = 0, drawnScreens = 0;
+  const Scene* drawnScene = nullptr;  // the scene the last drawn frame showed
+  int drawnSceneNumber = -1;
 };
 Page page;
 
@@ -109,14 +113,27 @@ std::string CompareKeptLayers() {
          ",\"differing\":" + std::to_string(differing) + ",\"most\":" + std::to_string(most) + "}";
 }
 
+// The first frame drawn of each scene goes on the page's timeline ("quillory: scene N drawn"),
+// where the benchmark finds when the menu first showed.
+void MarkSceneDrawn(const Scene* shown) {
+  engine::Engine& engine = page.platform->GetEngine();
+  if (!engine.LastFrameDrawn() || shown == nullptr) return;
+  if (shown == page.drawnScene && shown->Number() == page.drawnSceneNumber) return;
+  page.drawnScene = shown;
+  page.drawnSceneNumber = shown->Number();
+  MarkStart(("scene " + std::to_string(shown->Number()) + " drawn").c_str());
+}
+
 // One step of the game, as long as the time since the last one but no longer than `longest` (a
 // stalled tab counts as one slow frame, as on the desktop). False once the game has quit.
 bool StepGame(double longest) {
   const double now = emscripten_get_now() / 1000.0;
   const double dt = std::clamp(now - page.last, 0.0, longest);
   page.last = now;
+  const Scene* shown = page.platform->GetEngine().ActiveScene();  // a scene switch comes after the frame's drawing
   page.platform->LoopFrame(dt, false);
   CountDrawing();
+  MarkSceneDrawn(shown);
   if (page.platform->GetEngine().QuitRequested()) {
     // A page cannot close its tab: the loop ends, the saves go out, and the page says goodbye.
     if (page.restTimer != 0) emscripten_clear_timeout(page.restTimer);
@@ -147,6 +164,16 @@ double RestFor() {
 
 void RestStep(void*);
 
+// A rest long enough first runs the work set aside (see engine::StartAside: the menu's daily
+// puzzles are indexed during the splash, not in the menu's first frame); the rest is shortened by
+// the time the work took, so nothing due comes later.
+double RestAfterAsideWork(double rest) {
+  if (rest < kRestStep) return rest;
+  const double start = emscripten_get_now() / 1000.0;
+  if (!engine::RunWorkSetAside()) return rest;
+  return std::max(0.0, rest - (emscripten_get_now() / 1000.0 - start));
+}
+
 void Rest(double seconds) {
   page.restTimer = emscripten_set_timeout(RestStep, seconds * 1000.0, nullptr);
 }
@@ -164,7 +191,7 @@ void RestStep(void*) {
   if (page.hidden) return;
   if (!StepGame(2 * kRestStep)) return;
   const double rest = RestFor();
-  if (rest > 0) Rest(rest);
+  if (rest > 0) Rest(RestAfterAsideWork(rest));
   else Wake();
 }
 
@@ -174,7 +201,7 @@ void Frame() {
   if (rest <= 0 || page.hidden) return;
   emscripten_pause_main_loop();
   page.resting = true;
-  Rest(rest);
+  Rest(RestAfterAsideWork(rest));
 }
 
 }  // namespace
@@ -186,7 +213,9 @@ void RunInBrowser(sdl::SdlPlatform& platform) {
   page.storeWrites = platform.GetEngine().Store().WriteCount();
   page.countedFrames = platform.GetEngine().DrawnFrames();
   platform.GetEngine().MarkFrame();
-  MarkStart("first frame");
+  MarkStart("first frame");  // drawn by the start, before the loop
+  page.drawnScene = nullptr;
+  MarkSceneDrawn(platform.GetEngine().ActiveScene());
   EM_ASM({ if (globalThis.quilloryPage) quilloryPage.started(); });
   Log::Info("the game runs under the browser's frame callback, draws a frame when the picture changes and "
             "steps on a timer at rest");
