@@ -228,3 +228,67 @@ TEST(Renderer, ADrawTooFaintToChangeAPixelIsLeftOutAndOneJustStrongEnoughIsDrawn
   EXPECT_EQ(visible.draws, bare.draws + 1);
   EXPECT_FALSE(same(visible, bare)) << "at 2/255 the disc's middle darkens the grey by a step";
 }
+
+TEST(Renderer, AVerticalGradientStretchedInBandsIsTheSoftwareStretchToTheBit) {
+  // Rows of one colour each, uneven from row to row (so every blend of two rows rounds its own
+  // way), stretched as a backdrop is: over the whole screen, past its edges, inside it at odd
+  // sizes and squeezed into fewer rows than the picture has.
+  constexpr int kRows = 37;
+  auto gradient = std::make_shared<engine::Texture>("rows", 4, kRows, Color::White());
+  for (int y = 0; y < kRows; ++y)
+    for (int x = 0; x < 4; ++x)
+      gradient->SetPixel(x, y, Color::Rgb((y * 53) % 256, (y * y * 7 + 11) % 256, 255 - (y * 29) % 256));
+  struct Case {
+    const char* name;
+    float x, y, w, h;  // y down, logical pixels
+  };
+  const Case cases[] = {
+      {"the whole screen", 0, 0, 720, 1280},   {"past every edge", -20.5f, -40.25f, 770, 1370.5f},
+      {"inside, odd sizes", 101.5f, 203.75f, 333.5f, 517.25f}, {"fewer rows", 40, 600.5f, 200, 23},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto p = Show("bands", [&](Scene& s) {
+      Camera(s);
+      GameObject& canvas = s.CreateObject("canvas");
+      canvas.AddComponent<engine::Canvas>();
+      GameObject& img = s.CreateObject("backdrop", &canvas);
+      img.GetTransform().SetLocalPosition({c.x + c.w / 2, 1280 - (c.y + c.h / 2), 0});
+      img.AddComponent<engine::UIRect>(Vec2(c.w, c.h));
+      img.AddComponent<engine::Image>(std::make_shared<engine::Sprite>(engine::Sprite{"rows", gradient, 0}));
+    });
+    EXPECT_GT(p->GetRenderer().LastFrameCalls(), p->GetRenderer().LastFrameDraws()) << "drawn in bands";
+    SDL_Surface* frame = p->GetRenderer().ReadPixels();
+    ASSERT_NE(frame, nullptr);
+
+    // The same picture through SDL's software renderer and its own linear stretch.
+    SDL_Surface* expected = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* plain = SDL_CreateSoftwareRenderer(expected);
+    ASSERT_NE(plain, nullptr) << SDL_GetError();
+    // In the frame's own layout, as the game keeps an opaque picture.
+    std::vector<Uint32> texels(4 * kRows);
+    SDL_ConvertPixels(4, kRows, SDL_PIXELFORMAT_RGBA32, gradient->Pixels().data(), 16, SDL_PIXELFORMAT_ARGB8888,
+                      texels.data(), 16);
+    SDL_Texture* tex = SDL_CreateTexture(plain, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 4, kRows);
+    SDL_UpdateTexture(tex, nullptr, texels.data(), 16);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    SDL_SetRenderDrawColor(plain, 0, 0, 0, 255);
+    SDL_RenderClear(plain);
+    const SDL_FRect dst{c.x, c.y, c.w, c.h};
+    SDL_RenderCopyF(plain, tex, nullptr, &dst);
+    SDL_RenderPresent(plain);
+
+    int differing = 0;
+    for (int y = 0; y < 1280; ++y) {
+      const auto* a = static_cast<const Uint32*>(frame->pixels) + y * frame->pitch / 4;
+      const auto* b = static_cast<const Uint32*>(expected->pixels) + y * expected->pitch / 4;
+      for (int x = 0; x < 720; ++x) differing += a[x] != b[x];
+    }
+    EXPECT_EQ(differing, 0);
+    SDL_DestroyTexture(tex);
+    SDL_DestroyRenderer(plain);
+    SDL_FreeSurface(expected);
+    SDL_FreeSurface(frame);
+  }
+}

@@ -62,6 +62,7 @@ LayerCache::Box LayerCache::Bounds(const Draw& d) const {
     }
     case Draw::Kind::Fill:
     case Draw::Kind::Copy:
+    case Draw::Kind::Bands:
       break;
   }
   float x0 = d.dst.x, y0 = d.dst.y, x1 = d.dst.x + d.dst.w, y1 = d.dst.y + d.dst.h;
@@ -103,6 +104,14 @@ void LayerCache::Execute(const Draw& d, Counts& counts) const {
       else
         SDL_RenderCopyExF(renderer_, d.texture, d.hasSrc ? &d.src : nullptr, &d.dst, d.angle, nullptr, SDL_FLIP_NONE);
       break;
+    case Draw::Kind::Bands:
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      for (const Draw::Band& b : d.bands) {
+        SDL_SetRenderDrawColor(renderer_, b.color.r, b.color.g, b.color.b, b.color.a);
+        SDL_RenderFillRect(renderer_, &b.rect);
+      }
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      break;
     case Draw::Kind::Geometry: {
       if (d.texture != nullptr) {
         SDL_SetTextureColorMod(d.texture, 255, 255, 255);
@@ -119,8 +128,8 @@ void LayerCache::Execute(const Draw& d, Counts& counts) const {
       break;
     }
   }
-  ++counts.calls;
-  if (d.kind == Draw::Kind::Fill || d.kind == Draw::Kind::Copy) {
+  counts.calls += d.kind == Draw::Kind::Bands ? static_cast<int>(d.bands.size()) : 1;
+  if (d.kind == Draw::Kind::Fill || d.kind == Draw::Kind::Copy || d.kind == Draw::Kind::Bands) {
     const float w = std::min(d.dst.x + d.dst.w, width_) - std::max(d.dst.x, 0.0f);
     const float h = std::min(d.dst.y + d.dst.h, height_) - std::max(d.dst.y, 0.0f);
     if (w > 0 && h > 0) counts.pixels += static_cast<double>(w) * h;

@@ -19,7 +19,13 @@ namespace engine::sdl {
 class LayerCache {
  public:
   struct Draw {
-    enum class Kind : std::uint8_t { Clear, Fill, Copy, Geometry };
+    // Bands: a picture drawn as the plain fills in `bands`, which together cover `dst` (a vertical
+    // gradient stretched over the screen, one fill per run of rows of one colour).
+    enum class Kind : std::uint8_t { Clear, Fill, Copy, Geometry, Bands };
+    struct Band {
+      SDL_Rect rect;  // output pixels
+      SDL_Color color;
+    };
     Kind kind = Kind::Copy;
     SDL_Texture* texture = nullptr;
     std::uint64_t content = 0;  // the texture's upload count: a rewritten texture is another draw
@@ -31,6 +37,7 @@ class LayerCache {
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
+    std::vector<Band> bands;
   };
   struct Counts {
     int calls = 0;

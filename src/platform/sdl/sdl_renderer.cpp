@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/camera.h"
 #include "platform/engine.h"
@@ -64,6 +65,20 @@ void BleedColour(std::vector<std::uint8_t>& px, int w, int h) {
   }
 }
 
+// Each row's colour, top to bottom, when every row of the picture is one colour; else nothing.
+std::vector<SDL_Color> RowsOfOneColour(const std::vector<std::uint8_t>& rgba, int w, int h) {
+  std::vector<SDL_Color> rows;
+  rows.reserve(static_cast<size_t>(h));
+  const size_t rowBytes = static_cast<size_t>(w) * 4;
+  for (size_t y = 0; y < static_cast<size_t>(h); ++y) {
+    const std::uint8_t* row = rgba.data() + y * rowBytes;
+    for (size_t x = 4; x < rowBytes; x += 4)
+      if (std::memcmp(row, row + x, 4) != 0) return {};
+    rows.push_back(SDL_Color{row[0], row[1], row[2], row[3]});
+  }
+  return rows;
+}
+
 std::shared_ptr<Texture> MakeRoundedMask() {
   constexpr int kSize = 64;
   constexpr float kRadius = 24;
@@ -92,6 +107,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const FileSystem& files, const 
     : renderer_(renderer), text_(renderer, files, regularFont, boldFont), roundedMask_(MakeRoundedMask()),
       layers_(renderer) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_RendererInfo info;
+  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name != nullptr && std::strcmp(info.name, "software") == 0;
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -142,6 +159,8 @@ SDL_Texture* SdlRenderer::TextureFor(const std::shared_ptr<Texture>& tex) {
     Destroy(sdlTex);
     sdlTex = nullptr;
   }
+  RowColours rows;
+  if (coverage.opaque && tex->Width() >= 2) rows.rows = RowsOfOneColour(pixels, tex->Width(), tex->Height());
   if (format == kOutputFormat)
     for (size_t i = 0; i + 3 < pixels.size(); i += 4) std::swap(pixels[i], pixels[i + 2]);  // RGBA bytes to BGRA
   if (sdlTex == nullptr) {
@@ -157,6 +176,10 @@ SDL_Texture* SdlRenderer::TextureFor(const std::shared_ptr<Texture>& tex) {
   Uploaded(sdlTex);
   textures_[tex.get()] = CachedTexture{tex, sdlTex, tex->Version(), frame_};
   coverage_[sdlTex] = coverage;
+  if (!rows.rows.empty())
+    rowColours_[sdlTex] = std::move(rows);
+  else
+    rowColours_.erase(sdlTex);
   return sdlTex;
 }
 
@@ -233,6 +256,7 @@ SDL_Texture* SdlRenderer::PrescaledFor(const std::shared_ptr<Texture>& tex, Scre
 void SdlRenderer::Destroy(SDL_Texture* tex) {
   if (tex == nullptr) return;
   uploads_.erase(tex);
+  rowColours_.erase(tex);
   layers_.Drop();
   SDL_DestroyTexture(tex);
 }
@@ -308,16 +332,21 @@ void SdlRenderer::Render(Engine& engine) {
   if (frame_ % 300 == 0) PurgeTextures();
 }
 
-// Fills the screen with the camera's background, unless the farthest world item hides it all.
-void SdlRenderer::ClearFrame(const Camera* camera, const std::vector<WorldItem>& items) {
+// Whether the viewport is the whole output, unscaled: a logical pixel is an output pixel.
+bool SdlRenderer::ViewIsWholeOutput(int& outW, int& outH) const {
   float sx = 1, sy = 1;
   SDL_RenderGetScale(renderer_, &sx, &sy);
   SDL_Rect view;
   SDL_RenderGetViewport(renderer_, &view);
+  return SDL_GetRendererOutputSize(renderer_, &outW, &outH) == 0 && sx == 1.0f && sy == 1.0f && view.x == 0 &&
+         view.y == 0 && view.w == outW && view.h == outH;
+}
+
+// Fills the screen with the camera's background, unless the farthest world item hides it all.
+void SdlRenderer::ClearFrame(const Camera* camera, const std::vector<WorldItem>& items) {
   int outW = 0, outH = 0;
   // With letterbox bars the clear also paints the bars, which keep their own dark colour.
-  const bool viewFillsOutput = SDL_GetRendererOutputSize(renderer_, &outW, &outH) == 0 && sx == 1.0f &&
-                               sy == 1.0f && view.x == 0 && view.y == 0 && view.w == outW && view.h == outH;
+  const bool viewFillsOutput = ViewIsWholeOutput(outW, outH);
   if (viewFillsOutput && !items.empty() && CoversScreen(items.front(), camera)) return;
   const Color background = Clamped(camera != nullptr ? camera->background.Get() : Color::Rgb(20, 24, 40));
   if (viewFillsOutput && Byte(background.a) == 255) {
@@ -620,9 +649,78 @@ void SdlRenderer::DrawSprite(const Sprite& sprite, ScreenRect box, float angle, 
     DrawNineSlice(tex, sprite.texture->Width(), sprite.texture->Height(), sprite.border, box, c);
     return;
   }
+  if (angle == 0 && DrawBands(tex, box, c)) return;
   if (angle == 0)
     if (SDL_Texture* scaled = PrescaledFor(sprite.texture, box)) tex = scaled;
   Copy(tex, nullptr, box, angle, c);
+}
+
+// The stretch of a picture of `picture.rows.size()` rows to `height` rows, as SDL's linear stretch
+// makes it, in runs of rows of one colour: each output row blends the two rows nearest its centre,
+// and two texels of one colour blend to that colour, so a picture whose rows are each one colour
+// stretches to rows that are each one colour at any width.
+bool SdlRenderer::StretchRows(RowColours& picture, int height) {
+  const int n = static_cast<int>(picture.rows.size());
+  if (n == 0 || height <= 0) return false;
+  // Two texels wide: the stretch reads each texel with its neighbour to the right.
+  std::vector<Uint32> from(static_cast<size_t>(n) * 2), to(static_cast<size_t>(height) * 2);
+  for (int y = 0; y < n; ++y) {
+    std::memcpy(&from[static_cast<size_t>(y) * 2], &picture.rows[static_cast<size_t>(y)], 4);
+    from[static_cast<size_t>(y) * 2 + 1] = from[static_cast<size_t>(y) * 2];
+  }
+  // Any four-channel layout will do: each channel is blended on its own.
+  SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(from.data(), 2, n, 32, 8, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormatFrom(to.data(), 2, height, 32, 8, SDL_PIXELFORMAT_RGBA32);
+  const bool ok = src != nullptr && dst != nullptr && SDL_SoftStretchLinear(src, nullptr, dst, nullptr) == 0;
+  if (src != nullptr) SDL_FreeSurface(src);
+  if (dst != nullptr) SDL_FreeSurface(dst);
+  if (!ok) return false;
+  picture.runs.clear();
+  for (int y = 0; y < height; ++y) {
+    const Uint32 v = to[static_cast<size_t>(y) * 2];
+    SDL_Color c;
+    std::memcpy(&c, &v, 4);
+    RowColours::Run* last = picture.runs.empty() ? nullptr : &picture.runs.back();
+    if (last != nullptr && std::memcmp(&last->color, &c, 4) == 0)
+      ++last->count;
+    else
+      picture.runs.push_back({y, 1, c});
+  }
+  picture.stretchedTo = height;
+  return true;
+}
+
+// A vertical gradient stretched over the screen by the software renderer is every pixel of the
+// screen interpolated; drawn as plain fills of the rows' colours it is the same picture to the bit,
+// for a fraction of the work. Only where the renderer's own stretch would be a plain linear one
+// onto unscaled output pixels: untinted and opaque, no clip, the viewport the whole output.
+bool SdlRenderer::DrawBands(SDL_Texture* tex, ScreenRect box, Color c) {
+  if (!software_) return false;
+  const auto found = rowColours_.find(tex);
+  if (found == rowColours_.end()) return false;
+  const SDL_Color k = ToSdl(Clamped(c));
+  if (k.r != 255 || k.g != 255 || k.b != 255 || k.a != 255) return false;
+  int outW = 0, outH = 0;
+  if (!ViewIsWholeOutput(outW, outH) || SDL_RenderIsClipEnabled(renderer_)) return false;
+  // Whole pixels as the software renderer takes them (truncated).
+  const int x = static_cast<int>(box.x), y = static_cast<int>(box.y);
+  const int w = static_cast<int>(box.w), h = static_cast<int>(box.h);
+  const int x0 = std::max(x, 0), x1 = std::min(x + w, outW);
+  if (w <= 0 || h <= 0 || x1 <= x0) return false;
+  RowColours& picture = found->second;
+  if (picture.stretchedTo != h && !StretchRows(picture, h)) return false;
+  LayerCache::Draw d = DrawOf(LayerCache::Draw::Kind::Bands, tex);
+  d.blend = SDL_BLENDMODE_NONE;
+  d.color = k;
+  d.dst = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)};
+  for (const RowColours::Run& run : picture.runs) {
+    const int top = std::max(y + run.first, 0), bottom = std::min(y + run.first + run.count, outH);
+    if (bottom > top) d.bands.push_back({SDL_Rect{x0, top, x1 - x0, bottom - top}, run.color});
+  }
+  if (d.bands.empty()) return false;
+  layers_.Add(std::move(d));
+  ++draws_;
+  return true;
 }
 
 void SdlRenderer::DrawNineSlice(SDL_Texture* tex, int tw, int th, int border, ScreenRect box, Color c) {
@@ -661,10 +759,7 @@ void SdlRenderer::Copy(SDL_Texture* tex, const SDL_Rect* src, ScreenRect dst, fl
   const Uint8 alpha = Byte(k.a);
   // An opaque picture at full strength covers what is under it: copying beats blending by far.
   // Turned pictures keep blending, for their see-through corners.
-  LayerCache::Draw d;
-  d.kind = LayerCache::Draw::Kind::Copy;
-  d.texture = tex;
-  if (const auto u = uploads_.find(tex); u != uploads_.end()) d.content = u->second;
+  LayerCache::Draw d = DrawOf(LayerCache::Draw::Kind::Copy, tex);
   // A texture not ours (a label's) keeps its blend mode.
   const auto o = coverage_.find(tex);
   if (o != coverage_.end())
@@ -686,12 +781,17 @@ void SdlRenderer::Copy(SDL_Texture* tex, const SDL_Rect* src, ScreenRect dst, fl
   ++draws_;
 }
 
-void SdlRenderer::Geometry(SDL_Texture* tex, const std::vector<SDL_Vertex>& v, const std::vector<int>& idx) {
-  if (v.empty() || idx.empty()) return;
+LayerCache::Draw SdlRenderer::DrawOf(LayerCache::Draw::Kind kind, SDL_Texture* tex) const {
   LayerCache::Draw d;
-  d.kind = LayerCache::Draw::Kind::Geometry;
+  d.kind = kind;
   d.texture = tex;
   if (const auto u = uploads_.find(tex); u != uploads_.end()) d.content = u->second;
+  return d;
+}
+
+void SdlRenderer::Geometry(SDL_Texture* tex, const std::vector<SDL_Vertex>& v, const std::vector<int>& idx) {
+  if (v.empty() || idx.empty()) return;
+  LayerCache::Draw d = DrawOf(LayerCache::Draw::Kind::Geometry, tex);
   d.vertices = v;
   d.indices = idx;
   layers_.Add(std::move(d));

@@ -109,6 +109,18 @@ class SdlRenderer : public Renderer {
     SDL_Texture* texture = nullptr;
     std::uint64_t lastUsed = 0;
   };
+  // An opaque picture whose every row is one colour (a vertical gradient): its rows' colours, top
+  // to bottom, and the runs of rows of one colour in its last stretch to `stretchedTo` rows.
+  struct RowColours {
+    std::vector<SDL_Color> rows;
+    int stretchedTo = 0;
+    struct Run {
+      int first, count;
+      SDL_Color color;
+    };
+    std::vector<Run> runs;
+  };
+  static bool StretchRows(RowColours& picture, int height);
   struct WorldItem;
 
   SDL_Texture* TextureFor(const std::shared_ptr<Texture>& tex);
@@ -122,6 +134,9 @@ class SdlRenderer : public Renderer {
   void DrawImage(const Image& image, ScreenRect box, float angle, float alpha, float dim);
   void DrawLabel(const Text& text, ScreenRect box, float scale, float angle, float alpha, float dim);
   void DrawSprite(const Sprite& sprite, ScreenRect box, float angle, Color c);
+  bool DrawBands(SDL_Texture* tex, ScreenRect box, Color c);
+  bool ViewIsWholeOutput(int& outW, int& outH) const;
+  LayerCache::Draw DrawOf(LayerCache::Draw::Kind kind, SDL_Texture* tex) const;
   void DrawNineSlice(SDL_Texture* tex, int tw, int th, int border, ScreenRect box, Color c);
   void Copy(SDL_Texture* tex, const SDL_Rect* src, ScreenRect dst, float angle, Color c);
   void Geometry(SDL_Texture* tex, const std::vector<SDL_Vertex>& v, const std::vector<int>& idx);
@@ -131,6 +146,8 @@ class SdlRenderer : public Renderer {
   TextCache text_;
   std::unordered_map<const Texture*, CachedTexture> textures_;
   std::unordered_map<SDL_Texture*, Coverage> coverage_;  // our textures
+  std::unordered_map<SDL_Texture*, RowColours> rowColours_;  // those of them with rows of one colour
+  bool software_ = false;  // the renderer draws with SDL's own software stretch
   std::vector<PrescaledTexture> prescaled_;
   std::vector<Overlay*> overlays_;
   std::shared_ptr<Texture> roundedMask_;
