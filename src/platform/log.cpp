@@ -1,10 +1,12 @@
 #include "platform/log.h"
 
 #include <cstdio>
+#include <mutex>
 
 namespace engine {
 namespace {
 LogCapture* g_capture = nullptr;
+std::mutex g_writing;  // work beside the frames (the store's open, the sound's) logs too
 bool g_echo = true;
 LogLevel g_echoFrom = LogLevel::Info;
 const char* Prefix(LogLevel level) {
@@ -22,6 +24,7 @@ void Log::Warning(std::string_view line) { Write(LogLevel::Warning, line); }
 void Log::Error(std::string_view line) { Write(LogLevel::Error, line); }
 
 void Log::Write(LogLevel level, std::string_view line) {
+  const std::lock_guard<std::mutex> lock(g_writing);
   for (LogCapture* c = g_capture; c != nullptr; c = c->outer_) c->lines_.push_back({level, std::string(line)});
   if (g_echo && level >= g_echoFrom) std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(line.size()), line.data());
 }

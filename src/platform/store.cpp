@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
@@ -17,7 +19,8 @@ namespace engine {
 
 namespace {
 
-constexpr int kBusyTimeoutMs = 200;  // another process holding the file: give up quickly, keep playing
+constexpr int kBusyTimeoutMs = 200;
+constexpr const char* kCreateTable = "CREATE TABLE IF NOT EXISTS kv_entries (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)";  // another process holding the file: give up quickly, keep playing
 
 struct CloseDatabase {
   void operator()(sqlite3* db) const {
@@ -68,6 +71,9 @@ class KeyValueStore::Database {
   // cannot serve as the store.
   static std::unique_ptr<Database> Open(const std::string& path, std::map<std::string, int, std::less<>>& values,
                                         OpenFailure& failure) {
+#ifndef __EMSCRIPTEN__
+    if (!FileExists(path)) CreateEmpty(path);
+#endif
     auto db = std::unique_ptr<Database>(new Database());
     if (!db->OpenFile(path, values, failure)) return nullptr;
     return db;
@@ -132,6 +138,44 @@ class KeyValueStore::Database {
  private:
   Database() = default;
 
+  // A store that does not exist yet is made whole under a name of its own and linked into place:
+  // two syncs, where making it in place costs eleven (the first page through a journal, then the
+  // log's first frames and its fold back, each synced), which a first launch waits for. A crash
+  // midway leaves nothing at the path, at worst a leftover under the other name. On any failure
+  // the path is left as it was, for the ordinary open to create the file and say what went wrong.
+  static void CreateEmpty(const std::string& path) {
+    const std::string temp = path + ".new-" + std::to_string(static_cast<long long>(::getpid()));
+    auto removeTemp = [&temp] {
+      for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::remove((temp + suffix).c_str());
+    };
+    removeTemp();  // a leftover of a run that ended midway
+    bool made = false;
+    {
+      Database db;
+      sqlite3* raw = nullptr;
+      const int rc = sqlite3_open_v2(temp.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+      db.db_.reset(raw);
+      std::string mode;
+      // Unsynced: the file is synced once, whole, below; nobody can see it before that.
+      made = rc == SQLITE_OK && db.Exec("PRAGMA synchronous=OFF") == SQLITE_OK &&
+             db.QueryText("PRAGMA journal_mode=WAL", mode) == SQLITE_OK && mode == "wal" &&
+             db.Exec(kCreateTable) == SQLITE_OK;
+    }  // closed: the log is folded into the file and removed
+    made = made && SyncPath(temp, O_RDONLY) && ::link(temp.c_str(), path.c_str()) == 0;
+    removeTemp();
+    if (made) {
+      const std::string folder = std::filesystem::path(path).parent_path().string();
+      SyncPath(folder.empty() ? "." : folder, O_RDONLY | O_DIRECTORY);
+    }
+  }
+  static bool SyncPath(const std::string& path, int flags) {
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+  }
+
   bool OpenFile(const std::string& path, std::map<std::string, int, std::less<>>& values, OpenFailure& failure) {
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -165,7 +209,7 @@ class KeyValueStore::Database {
       const bool wal = wal_;
       if (!wal) Log::Warning("Store: " + path + " cannot use a write-ahead log (mode " + mode + "); using a rollback journal");
       if ((rc = Exec(wal ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=EXTRA")) != SQLITE_OK) return Fail(rc, failure);
-      rc = Exec("CREATE TABLE IF NOT EXISTS kv_entries (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)");
+      rc = Exec(kCreateTable);
       if (rc != SQLITE_OK) return Fail(rc, failure);
     }
     if ((rc = Load(values)) != SQLITE_OK) return Fail(rc, failure);

@@ -12,6 +12,7 @@
 
 #include "platform/log.h"
 #include "png_writer.h"
+#include "platform/aside.h"
 #include "platform/store.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/browser_page.h"
@@ -62,22 +63,22 @@ SdlPlatform::SdlPlatform(SdlOptions options) : options_(std::move(options)) {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-  if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+  // No timer subsystem: the game sets no SDL timers, and its thread would only be one more to start.
+  if (SDL_Init(SDL_INIT_EVENTS) != 0) {
     error_ = std::string("SDL cannot start: ") + SDL_GetError();
     Log::Error(error_);
     return;
   }
   if (TTF_Init() != 0) Log::Error(std::string("text: cannot start the font library: ") + TTF_GetError());
 
-  // The drawing comes last: a browser's first drawing context waits until the browser's own
-  // graphics process has started, so the store and the sound open before it, not after.
   ok_ = options_.offscreen || CreateWindow();
   if (!ok_) Log::Error(error_);
 
   EngineServices s;
   auto files = std::make_unique<SdlFileSystem>(options_.assetsFolder, options_.dataFolder);
   files_ = files.get();
-  s.store = KeyValueStore::Open(files->PersistentDataPath() + "/prefs.db");
+  // The store's file is opened and checked beside the drawing's start, where there are threads.
+  auto store = StartAside([path = files->PersistentDataPath() + "/prefs.db"] { return KeyValueStore::Open(path).release(); });
   auto audio = std::make_unique<SoundOutput>();
   audio_ = audio.get();
   auto shell = std::make_unique<SdlShell>(window_);
@@ -86,6 +87,15 @@ SdlPlatform::SdlPlatform(SdlOptions options) : options_(std::move(options)) {
   auto adverts = std::make_unique<StandInAdverts>(options_.videoReady, options_.videoSeconds);
   adverts_ = adverts.get();
   auto bridge = std::make_unique<DesktopAndroidBridge>(*shell);
+#ifdef __EMSCRIPTEN__
+  // In a browser the drawing comes last: a page's first drawing context waits until the browser's
+  // own graphics process has started, so the store and the sound open before it, not after.
+  constexpr bool kDrawingLast = true;
+#else
+  constexpr bool kDrawingLast = false;
+#endif
+  if (!kDrawingLast) MakeDrawing();
+  s.store.reset(store.get());
   s.files = std::move(files);
   s.audio = std::move(audio);
   s.shell = std::move(shell);
@@ -96,10 +106,7 @@ SdlPlatform::SdlPlatform(SdlOptions options) : options_(std::move(options)) {
                                           std::chrono::steady_clock::now().time_since_epoch().count());
   engine_ = std::make_unique<Engine>(std::move(s));
   MarkStart("store and sound");
-  if (ok_) {
-    ok_ = options_.offscreen ? CreateOffscreen() : CreateRenderer();
-    if (!ok_) Log::Error(error_);
-  }
+  if (kDrawingLast) MakeDrawing();
   MarkStart("drawing context");
   SetUpScreen();
   shell_->SetEngine(engine_.get());
@@ -108,13 +115,21 @@ SdlPlatform::SdlPlatform(SdlOptions options) : options_(std::move(options)) {
   // A page has no window icon: its icons are the site's own (the manifest's).
   if (window_ != nullptr && !options_.windowIcon.empty()) SetWindowIcon(options_.windowIcon);
 #endif
+  if (renderer_ != nullptr) {
+    UpdatePixelScale();
+    engine_->SetRenderer(renderer_.get());
+  }
+}
 
+void SdlPlatform::MakeDrawing() {
+  if (ok_) {
+    ok_ = options_.offscreen ? CreateOffscreen() : CreateRenderer();
+    if (!ok_) Log::Error(error_);
+  }
   if (sdlRenderer_ != nullptr) {
     renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, *files_, kFont, kBoldFont);
     renderer_->AddOverlay(adverts_);
     renderer_->AddOverlay(shell_);
-    UpdatePixelScale();
-    engine_->SetRenderer(renderer_.get());
   }
 }
 

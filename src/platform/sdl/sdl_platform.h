@@ -121,6 +121,7 @@ class SdlPlatform {
   bool CreateWindow();    // the window, without its drawing context
   bool CreateRenderer();  // the window's renderer and drawing context
   bool CreateOffscreen();
+  void MakeDrawing();     // the renderer or offscreen surface, and the game's renderer over it
   // Hands the waiting events to the engine; true when one of them wants a frame at once.
   bool PumpEvents();
   bool WindowHidden() const;
