@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <future>
 #include <thread>
 
 #include "platform/audio.h"
@@ -74,6 +75,36 @@ TEST(MixerAudio, PlaysLoopsPausesResumesAndScalesEveryVoiceByTheMasterVolume) {
   audio.Play(4, engine::AudioClip{"nothing", 22050, {}}, false, 1.0f);
   EXPECT_EQ(audio.ChannelVolume(4), -1);
   EXPECT_TRUE(cap.Contains("nothing"));
+}
+
+// The device opens beside the first frames, and nothing waits for it: what is asked of the voices
+// meanwhile is done, in order, once it is taken (a clip given as a temporary included).
+TEST(MixerAudio, WhatIsAskedBeforeTheDeviceIsReadyIsDoneOnceItIsTaken) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  std::promise<void> ready;
+  engine::sdl::MixerAudio audio(ready.get_future().share());
+  const engine::AudioClip music = Tone("music", 0.2), blip = Tone("blip", 0.2), click = Tone("click", 0.2);
+  audio.Play(1, music, true, 0.5f);
+  audio.Play(2, blip, true, 1.0f);
+  audio.Stop(2);  // never heard
+  audio.Play(3, click, true, 1.0f);
+  audio.Pause(3);
+  audio.Play(4, Tone("brief", 0.2), true, 1.0f);
+  audio.SetVolume(1, 1.0f);
+  audio.SetMasterVolume(0.5f);
+  audio.SetSuspended(true);
+  EXPECT_FALSE(audio.TakeIfReady()) << "still opening";
+
+  ready.set_value();
+  for (int i = 0; i < 5000 && !audio.TakeIfReady(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(audio.Open());
+  EXPECT_EQ(audio.ActiveVoiceCount(), 3);
+  EXPECT_EQ(audio.ChannelVolume(2), -1);
+  EXPECT_EQ(audio.ChannelVolume(1), 64) << "its volume as last set, under the master volume";
+  EXPECT_EQ(audio.PlayingVoiceCount(), 0) << "held by the suspension";
+  audio.SetSuspended(false);
+  EXPECT_EQ(audio.PlayingVoiceCount(), 2);
+  EXPECT_TRUE(audio.VoicePaused(3)) << "paused by the game, so it stays paused";
 }
 
 TEST(MixerAudio, WithNoAudioDeviceTheGameRunsSilentlyAfterOneLogLine) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 #include "mixer_library.h"
@@ -20,6 +21,17 @@ MixerAudio::MixerAudio() {
     return;
   }
   starting_ = StartAside(&MixerAudio::OpenDevice);
+}
+
+MixerAudio::MixerAudio(std::shared_future<void> openAfter) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    Log::Warning(std::string("no audio device (") + SDL_GetError() + "); the game runs silently");
+    return;
+  }
+  starting_ = StartAside([openAfter] {
+    openAfter.wait();
+    return OpenDevice();
+  });
 }
 
 MixerAudio::Started MixerAudio::OpenDevice() {
@@ -43,13 +55,20 @@ MixerAudio::Started MixerAudio::OpenDevice() {
   return s;
 }
 
+bool MixerAudio::TakeIfReady() {
+  if (Settling() && starting_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+  Settle();
+  return true;
+}
+
 void MixerAudio::Settle() const {
-  if (!starting_.valid()) return;
+  if (!Settling()) return;
   const Started s = starting_.get();
   starting_ = {};
   if (s.mix == nullptr) {
     Log::Warning(s.problem);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    pending_.clear();
     return;
   }
   mix_ = s.mix;
@@ -58,6 +77,19 @@ void MixerAudio::Settle() const {
   deviceChannels_ = s.channels;
   channelCount_ = s.count;
   open_ = true;
+  PlayPending();
+}
+
+// What was asked before the device was there, done in the order it was asked.
+void MixerAudio::PlayPending() const {
+  std::map<int, Pending> asked;
+  asked.swap(pending_);
+  for (auto& [voice, p] : asked) {
+    PlayNow(voice, *p.clip, p.loop, p.volume);
+    auto it = voices_.find(voice);
+    if (p.paused && it != voices_.end()) mix_->Pause(it->second.channel);
+  }
+  if (suspended_) Hold();
 }
 
 MixerAudio::~MixerAudio() {
@@ -72,54 +104,63 @@ MixerAudio::~MixerAudio() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-// Converts the engine's mono 16-bit clip to the device's format once, and keeps it.
-Mix_Chunk* MixerAudio::ChunkFor(const AudioClip& clip) {
+// The engine's mono 16-bit clip, copied once and kept (the device's format comes later).
+MixerAudio::Converted* MixerAudio::Copied(const AudioClip& clip) const {
   auto it = chunks_.find(&clip);
-  // A clip freed and another made at the same address: convert again.
+  // A clip freed and another made at the same address: copy again, and forget the old one's plays.
   if (it != chunks_.end() && (it->second->name != clip.name || it->second->sampleCount != clip.samples.size())) {
-    if (it->second->chunk != nullptr) {
+    Converted* gone = it->second.get();
+    std::erase_if(pending_, [gone](const auto& p) { return p.second.clip == gone; });
+    if (gone->chunk != nullptr) {
       for (auto& [voice, v] : voices_)
-        if (v.channel >= 0 && mix_->GetChunk(v.channel) == it->second->chunk) mix_->HaltChannel(v.channel);
-      mix_->FreeChunk(it->second->chunk);
+        if (v.channel >= 0 && mix_->GetChunk(v.channel) == gone->chunk) mix_->HaltChannel(v.channel);
+      mix_->FreeChunk(gone->chunk);
     }
     chunks_.erase(it);
     it = chunks_.end();
   }
-  if (it != chunks_.end()) return it->second->chunk;
+  if (it != chunks_.end()) return it->second->bytes.empty() ? nullptr : it->second.get();
 
   auto conv = std::make_unique<Converted>();
   conv->name = clip.name;
   conv->sampleCount = clip.samples.size();
+  conv->sampleRate = clip.sampleRate;
+  Converted* c = conv.get();
+  chunks_[&clip] = std::move(conv);
   if (clip.samples.empty() || clip.sampleRate <= 0) {
     Log::Warning("sound \"" + clip.name + "\" has no samples; not played");
-    chunks_[&clip] = std::move(conv);
-    return nullptr;
-  }
-  SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, clip.sampleRate, deviceFormat_, static_cast<Uint8>(deviceChannels_),
-                        deviceRate_) < 0) {
-    Log::Warning("sound \"" + clip.name + "\" cannot be converted: " + SDL_GetError());
-    chunks_[&clip] = std::move(conv);
     return nullptr;
   }
   const size_t inBytes = clip.samples.size() * sizeof(std::int16_t);
-  conv->bytes.resize(inBytes * static_cast<size_t>(std::max(1, cvt.len_mult)));
-  std::memcpy(conv->bytes.data(), clip.samples.data(), inBytes);
-  cvt.buf = conv->bytes.data();
-  cvt.len = static_cast<int>(inBytes);
-  if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
-    Log::Warning("sound \"" + clip.name + "\" cannot be converted: " + SDL_GetError());
-    chunks_[&clip] = std::move(conv);
-    return nullptr;
-  }
-  conv->bytes.resize(static_cast<size_t>(cvt.needed ? cvt.len_cvt : cvt.len));
-  conv->chunk = mix_->QuickLoad_RAW(conv->bytes.data(), static_cast<Uint32>(conv->bytes.size()));
-  Mix_Chunk* chunk = conv->chunk;
-  chunks_[&clip] = std::move(conv);
-  return chunk;
+  c->bytes.resize(inBytes);
+  std::memcpy(c->bytes.data(), clip.samples.data(), inBytes);
+  return c;
 }
 
-void MixerAudio::ForgetFinished() {
+// Converts a copied clip to the device's format once, and hands it to the mixer.
+Mix_Chunk* MixerAudio::Loaded(Converted& c) const {
+  if (c.loaded) return c.chunk;
+  c.loaded = true;
+  SDL_AudioCVT cvt;
+  if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, c.sampleRate, deviceFormat_, static_cast<Uint8>(deviceChannels_),
+                        deviceRate_) < 0) {
+    Log::Warning("sound \"" + c.name + "\" cannot be converted: " + SDL_GetError());
+    return nullptr;
+  }
+  const size_t inBytes = c.bytes.size();
+  c.bytes.resize(inBytes * static_cast<size_t>(std::max(1, cvt.len_mult)));
+  cvt.buf = c.bytes.data();
+  cvt.len = static_cast<int>(inBytes);
+  if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
+    Log::Warning("sound \"" + c.name + "\" cannot be converted: " + SDL_GetError());
+    return nullptr;
+  }
+  c.bytes.resize(static_cast<size_t>(cvt.needed ? cvt.len_cvt : cvt.len));
+  c.chunk = mix_->QuickLoad_RAW(c.bytes.data(), static_cast<Uint32>(c.bytes.size()));
+  return c.chunk;
+}
+
+void MixerAudio::ForgetFinished() const {
   for (auto it = voices_.begin(); it != voices_.end();) {
     const int ch = it->second.channel;
     if (ch < 0 || (!mix_->Playing(ch) && !mix_->Paused(ch)))
@@ -129,7 +170,7 @@ void MixerAudio::ForgetFinished() {
   }
 }
 
-int MixerAudio::FreeChannel() {
+int MixerAudio::FreeChannel() const {
   ForgetFinished();
   std::vector<bool> used(static_cast<size_t>(channelCount_), false);
   for (auto& [voice, v] : voices_)
@@ -153,11 +194,13 @@ void MixerAudio::ApplyVolume(const VoiceState& v) const {
   mix_->Volume(v.channel, static_cast<int>(level * MIX_MAX_VOLUME + 0.5f));
 }
 
-void MixerAudio::Play(int voice, const AudioClip& clip, bool loop, float volume) {
-  Settle();
-  if (!open_) return;
-  Stop(voice);
-  Mix_Chunk* chunk = ChunkFor(clip);
+void MixerAudio::PlayNow(int voice, Converted& clip, bool loop, float volume) const {
+  auto old = voices_.find(voice);
+  if (old != voices_.end()) {
+    if (old->second.channel >= 0) mix_->HaltChannel(old->second.channel);
+    voices_.erase(old);
+  }
+  Mix_Chunk* chunk = Loaded(clip);
   if (chunk == nullptr) return;
   const int ch = FreeChannel();
   if (ch < 0) return;
@@ -170,22 +213,37 @@ void MixerAudio::Play(int voice, const AudioClip& clip, bool loop, float volume)
   voices_[voice] = v;
 }
 
+void MixerAudio::Play(int voice, const AudioClip& clip, bool loop, float volume) {
+  if (!Settling() && !open_) return;
+  pending_.erase(voice);
+  Converted* c = Copied(clip);
+  if (c == nullptr) {
+    Stop(voice);
+    return;
+  }
+  if (Settling()) {
+    pending_[voice] = {c, loop, volume, false};
+    return;
+  }
+  PlayNow(voice, *c, loop, volume);
+}
+
 void MixerAudio::Pause(int voice) {
-  Settle();
+  if (auto p = pending_.find(voice); p != pending_.end()) p->second.paused = true;
   if (!open_) return;
   auto it = voices_.find(voice);
   if (it != voices_.end() && it->second.channel >= 0) mix_->Pause(it->second.channel);
 }
 
 void MixerAudio::Resume(int voice) {
-  Settle();
+  if (auto p = pending_.find(voice); p != pending_.end()) p->second.paused = false;
   if (!open_) return;
   auto it = voices_.find(voice);
   if (it != voices_.end() && it->second.channel >= 0) mix_->Resume(it->second.channel);
 }
 
 void MixerAudio::Stop(int voice) {
-  Settle();
+  pending_.erase(voice);
   if (!open_) return;
   auto it = voices_.find(voice);
   if (it == voices_.end()) return;
@@ -194,7 +252,7 @@ void MixerAudio::Stop(int voice) {
 }
 
 void MixerAudio::SetVolume(int voice, float volume) {
-  Settle();
+  if (auto p = pending_.find(voice); p != pending_.end()) p->second.volume = volume;
   auto it = voices_.find(voice);
   if (it == voices_.end()) return;
   it->second.volume = volume;
@@ -202,24 +260,26 @@ void MixerAudio::SetVolume(int voice, float volume) {
 }
 
 void MixerAudio::SetMasterVolume(float volume) {
-  Settle();
   master_ = std::clamp(volume, 0.0f, 1.0f);
   if (!open_) return;
   for (auto& [voice, v] : voices_) ApplyVolume(v);
 }
 
+void MixerAudio::Hold() const {
+  heldChannels_.clear();
+  for (auto& [voice, v] : voices_)
+    if (v.channel >= 0 && mix_->Playing(v.channel) && !mix_->Paused(v.channel)) {
+      mix_->Pause(v.channel);
+      heldChannels_.push_back(v.channel);
+    }
+}
+
 void MixerAudio::SetSuspended(bool suspended) {
-  Settle();
   if (suspended == suspended_) return;
   suspended_ = suspended;
   if (!open_) return;
   if (suspended) {
-    heldChannels_.clear();
-    for (auto& [voice, v] : voices_)
-      if (v.channel >= 0 && mix_->Playing(v.channel) && !mix_->Paused(v.channel)) {
-        mix_->Pause(v.channel);
-        heldChannels_.push_back(v.channel);
-      }
+    Hold();
   } else {
     for (int ch : heldChannels_) mix_->Resume(ch);
     heldChannels_.clear();

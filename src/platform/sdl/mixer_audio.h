@@ -2,8 +2,10 @@
 // The engine's audio device on SDL2_mixer: one mixer channel per playing voice, looping clips,
 // pause and resume, per-voice and master volume. When no audio device opens the game runs silent:
 // one log line, and every call does nothing. The library is loaded and the device opened on a
-// thread beside the first frames; the first call that needs them waits for them (the platform
-// asks after its first frame), so no sound is ever missed, only nothing waits for them sooner.
+// thread beside the first frames, and nothing waits for them: what the game asks of its voices
+// meanwhile (a play, a pause, a volume) is kept, and done as it was asked once the device is
+// taken, at the end of the first frame after it is ready. Only a question about the voices (how
+// many play, how loud) waits for the device, so every answer is the true one.
 #include <future>
 #include <map>
 #include <memory>
@@ -22,6 +24,9 @@ class MixerAudio : public AudioDevice {
  public:
   // Starts opening the default audio device; on failure it logs one line and stays silent.
   MixerAudio();
+  // The same, but the device starts opening only once `openAfter` is ready (tests: the calls made
+  // before it).
+  explicit MixerAudio(std::shared_future<void> openAfter);
   ~MixerAudio() override;
   MixerAudio(const MixerAudio&) = delete;
   MixerAudio& operator=(const MixerAudio&) = delete;
@@ -31,6 +36,9 @@ class MixerAudio : public AudioDevice {
     Settle();
     return open_;
   }
+  // Takes the device if it is ready, without waiting for it; true once it has been taken (or
+  // found missing).
+  bool TakeIfReady();
   // On destruction, stop every sound but leave the device open: the process is about to end,
   // and closing would wait for the audio thread to wake.
   void LeaveDeviceOpen() { leaveOpen_ = true; }
@@ -55,11 +63,22 @@ class MixerAudio : public AudioDevice {
   bool VoicePaused(int voice) const;
 
  private:
+  // A clip's samples, copied when it is first played and converted to the device's format once
+  // the device is there.
   struct Converted {
     std::string name;
     size_t sampleCount = 0;
-    std::vector<std::uint8_t> bytes;
+    int sampleRate = 0;
+    std::vector<std::uint8_t> bytes;  // mono 16-bit until loaded, then the device's format
+    bool loaded = false;              // converted and handed to the mixer (chunk may still be null)
     Mix_Chunk* chunk = nullptr;
+  };
+  // A play asked for before the device was taken, with what was asked of its voice since.
+  struct Pending {
+    Converted* clip = nullptr;
+    bool loop = false;
+    float volume = 1;
+    bool paused = false;
   };
   struct VoiceState {
     int channel = -1;
@@ -75,12 +94,18 @@ class MixerAudio : public AudioDevice {
     int count = 32;
   };
   static Started OpenDevice();
-  // Takes the opened device once it is ready (or says in one line why there is none).
+  // Takes the opened device, waiting for it (or says in one line why there is none), and does
+  // what was asked meanwhile.
   void Settle() const;
-  Mix_Chunk* ChunkFor(const AudioClip& clip);
-  int FreeChannel();
+  bool Settling() const { return starting_.valid(); }
+  void PlayPending() const;
+  Converted* Copied(const AudioClip& clip) const;  // null: the clip cannot be played (said in a line)
+  Mix_Chunk* Loaded(Converted& c) const;
+  void PlayNow(int voice, Converted& clip, bool loop, float volume) const;
+  int FreeChannel() const;
   void ApplyVolume(const VoiceState& v) const;
-  void ForgetFinished();
+  void ForgetFinished() const;
+  void Hold() const;  // the suspension: every voice heard is paused and kept to resume
 
   // Settled by the first call that needs the device, const or not.
   mutable std::shared_future<Started> starting_;
@@ -92,10 +117,11 @@ class MixerAudio : public AudioDevice {
   mutable int channelCount_ = 32;
   bool leaveOpen_ = false;
   float master_ = 1;
-  std::map<const AudioClip*, std::unique_ptr<Converted>> chunks_;
-  std::map<int, VoiceState> voices_;
+  mutable std::map<const AudioClip*, std::unique_ptr<Converted>> chunks_;
+  mutable std::map<int, VoiceState> voices_;
+  mutable std::map<int, Pending> pending_;  // by voice, so in the order they were played
   bool suspended_ = false;
-  std::vector<int> heldChannels_;  // paused by the suspension, resumed when the game comes back
+  mutable std::vector<int> heldChannels_;  // paused by the suspension, resumed when the game comes back
 };
 
 }  // namespace engine::sdl

@@ -474,9 +474,10 @@ void SdlPlatform::Frame(double seconds) {
       pendingScreenshot_.clear();
     }
   }
-  // The audio device opens beside the first frames; once one is shown it is taken (and a missing
-  // one said in its one line) even if no sound has asked for it yet.
-  if (audio_ != nullptr) audio_->Open();
+  // The audio device opens beside the first frames; at the end of the first frame after it is
+  // ready it is taken (and a missing one said in its one line), and the sounds asked for before
+  // it start. No frame waits for it.
+  if (audio_ != nullptr) audio_->TakeIfReady();
 }
 
 double SdlPlatform::FrameRate() const {
