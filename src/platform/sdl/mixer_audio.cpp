@@ -20,18 +20,24 @@ MixerAudio::MixerAudio() {
     Log::Warning(std::string("no audio device (") + SDL_GetError() + "); the game runs silently");
     return;
   }
-  starting_ = StartAside(&MixerAudio::OpenDevice);
+  awaiting_ = true;
 }
 
-MixerAudio::MixerAudio(std::shared_future<void> openAfter) {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    Log::Warning(std::string("no audio device (") + SDL_GetError() + "); the game runs silently");
-    return;
-  }
+MixerAudio::MixerAudio(std::shared_future<void> openAfter) : MixerAudio() {
+  if (!awaiting_) return;
+  begun_ = true;
   starting_ = StartAside([openAfter] {
     openAfter.wait();
     return OpenDevice();
   });
+}
+
+void MixerAudio::StartOpening() { BeginOpening(); }
+
+void MixerAudio::BeginOpening() const {
+  if (!awaiting_ || begun_) return;
+  begun_ = true;
+  starting_ = StartAside(&MixerAudio::OpenDevice);
 }
 
 MixerAudio::Started MixerAudio::OpenDevice() {
@@ -56,15 +62,18 @@ MixerAudio::Started MixerAudio::OpenDevice() {
 }
 
 bool MixerAudio::TakeIfReady() {
-  if (Settling() && starting_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+  if (!Settling()) return true;
+  if (!begun_ || starting_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
   Settle();
   return true;
 }
 
 void MixerAudio::Settle() const {
   if (!Settling()) return;
+  BeginOpening();  // a question before the first frame: the answer is wanted now
   const Started s = starting_.get();
   starting_ = {};
+  awaiting_ = false;
   if (s.mix == nullptr) {
     Log::Warning(s.problem);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -2,10 +2,11 @@
 // The engine's audio device on SDL2_mixer: one mixer channel per playing voice, looping clips,
 // pause and resume, per-voice and master volume. When no audio device opens the game runs silent:
 // one log line, and every call does nothing. The library is loaded and the device opened on a
-// thread beside the first frames, and nothing waits for them: what the game asks of its voices
-// meanwhile (a play, a pause, a volume) is kept, and done as it was asked once the device is
-// taken, at the end of the first frame after it is ready. Only a question about the voices (how
-// many play, how loud) waits for the device, so every answer is the true one.
+// thread once the first frame is on screen (StartOpening), and nothing waits for them: what the
+// game asks of its voices meanwhile (a play, a pause, a volume) is kept, and done as it was asked
+// once the device is taken, at the end of the first frame after it is ready. Only a question about
+// the voices (how many play, how loud) waits for the device, starting it if need be, so every
+// answer is the true one.
 #include <future>
 #include <map>
 #include <memory>
@@ -22,11 +23,14 @@ struct MixerLibrary;
 
 class MixerAudio : public AudioDevice {
  public:
-  // Starts opening the default audio device; on failure it logs one line and stays silent.
+  // Readies the audio subsystem (a missing one is said in one line, and the game is silent); the
+  // library and the device are opened from StartOpening on.
   MixerAudio();
-  // The same, but the device starts opening only once `openAfter` is ready (tests: the calls made
-  // before it).
+  // The same, opening at once, but the device opens only once `openAfter` is ready (tests: the
+  // calls made before it).
   explicit MixerAudio(std::shared_future<void> openAfter);
+  // Starts loading the library and opening the device beside the frames (once; later calls do nothing).
+  void StartOpening();
   ~MixerAudio() override;
   MixerAudio(const MixerAudio&) = delete;
   MixerAudio& operator=(const MixerAudio&) = delete;
@@ -97,7 +101,8 @@ class MixerAudio : public AudioDevice {
   // Takes the opened device, waiting for it (or says in one line why there is none), and does
   // what was asked meanwhile.
   void Settle() const;
-  bool Settling() const { return starting_.valid(); }
+  bool Settling() const { return awaiting_; }
+  void BeginOpening() const;
   void PlayPending() const;
   Converted* Copied(const AudioClip& clip) const;  // null: the clip cannot be played (said in a line)
   Mix_Chunk* Loaded(Converted& c) const;
@@ -109,6 +114,8 @@ class MixerAudio : public AudioDevice {
 
   // Settled by the first call that needs the device, const or not.
   mutable std::shared_future<Started> starting_;
+  mutable bool awaiting_ = false;  // the subsystem is up and the device not yet taken
+  mutable bool begun_ = false;     // the opening has started
   mutable const MixerLibrary* mix_ = nullptr;
   mutable bool open_ = false;
   mutable int deviceRate_ = 44100;

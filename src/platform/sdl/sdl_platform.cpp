@@ -474,10 +474,13 @@ void SdlPlatform::Frame(double seconds) {
       pendingScreenshot_.clear();
     }
   }
-  // The audio device opens beside the first frames; at the end of the first frame after it is
-  // ready it is taken (and a missing one said in its one line), and the sounds asked for before
-  // it start. No frame waits for it.
-  if (audio_ != nullptr) audio_->TakeIfReady();
+  // The sound library loads and the audio device opens beside the frames once the first frame is
+  // on screen; at the end of the first frame after it is ready it is taken (and a missing one said
+  // in its one line), and the sounds asked for before it start. No frame waits for it.
+  if (audio_ != nullptr) {
+    if (engine_->DrawnFrames() > 0 || renderer_ == nullptr) audio_->StartOpening();
+    audio_->TakeIfReady();
+  }
 }
 
 double SdlPlatform::FrameRate() const {

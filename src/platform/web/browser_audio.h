@@ -27,7 +27,9 @@ class BrowserAudio : public AudioDevice {
   BrowserAudio& operator=(const BrowserAudio&) = delete;
 
   bool Open() const { return open_; }
-  bool TakeIfReady() { return true; }  // the page's audio graph is made at once
+  // The page's audio graph is made at once.
+  void StartOpening() {}
+  bool TakeIfReady() { return true; }
   void LeaveDeviceOpen() {}  // a page's sound ends with the page
 
   void Play(int voice, const AudioClip& clip, bool loop, float volume) override;
