@@ -474,11 +474,14 @@ void SdlPlatform::Frame(double seconds) {
       pendingScreenshot_.clear();
     }
   }
-  // The sound library loads and the audio device opens beside the frames once the first frame is
-  // on screen; at the end of the first frame after it is ready it is taken (and a missing one said
-  // in its one line), and the sounds asked for before it start. No frame waits for it.
+  // The sound library loads and the audio device opens beside the frames, after the first frames
+  // are on screen: at the loop's first rest, or a tenth of a second of play after the first drawn
+  // frame where the frames run back to back. At the end of the first frame after it is ready it is
+  // taken (and a missing one said in its one line), and the sounds asked for before it start, so
+  // nothing is missed; no frame waits for it.
   if (audio_ != nullptr) {
-    if (engine_->DrawnFrames() > 0 || renderer_ == nullptr) audio_->StartOpening();
+    if (engine_->DrawnFrames() > 0 || renderer_ == nullptr) shownSeconds_ += seconds;
+    if (shownSeconds_ >= kSoundAfterSeconds) audio_->StartOpening();
     audio_->TakeIfReady();
   }
 }
@@ -577,6 +580,7 @@ void SdlPlatform::Run() {
     due += period;
     if (seconds() > due + period) due = seconds();  // fell behind: count the frames from now
     // Sleep until the next frame's time; a press or a key starts that frame at once.
+    if (audio_ != nullptr) audio_->StartOpening();
     for (;;) {
       const int ms = static_cast<int>(std::ceil((due - seconds()) * 1000.0));
       if (ms <= 0) break;

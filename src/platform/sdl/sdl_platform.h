@@ -155,6 +155,9 @@ class SdlPlatform {
   std::string pendingScreenshot_;
   ScreenShape drawnScreen_;
   bool logicalSet_ = false;
+  // Play since the first drawn frame, for when the sound starts opening (kSoundAfterSeconds).
+  double shownSeconds_ = 0;
+  static constexpr double kSoundAfterSeconds = 0.1;
 
   Probe probe_;
   SdlFileSystem* files_ = nullptr;
