@@ -1,10 +1,10 @@
 #include "png_writer.h"
 
-#include <SDL_image.h>
-
 #include <cstring>
 
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+#include <SDL_image.h>
+#else
 #include <png.h>
 #endif
 

@@ -1,6 +1,5 @@
 #include "sdl_platform.h"
 
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 #include <cstring>
 
 #include "platform/log.h"
+#include "platform/png.h"
 #include "png_writer.h"
 #include "platform/aside.h"
 #include "platform/store.h"
@@ -134,8 +134,14 @@ void SdlPlatform::MakeDrawing() {
 }
 
 void SdlPlatform::SetWindowIcon(const std::string& address) {
+  // The icon is one of the pictures the build makes, read as the sprites are: the desktop game
+  // links no image library (its start would load a dozen more libraries for one picture).
   const auto bytes = files_->ReadAsset(address);
-  SDL_Surface* icon = bytes ? IMG_Load_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1) : nullptr;
+  std::string why;
+  const auto image = bytes ? DecodePng(*bytes, why) : std::nullopt;
+  SDL_Surface* icon = image ? SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image->pixels.data()), image->width,
+                                                                 image->height, 32, image->width * 4, SDL_PIXELFORMAT_RGBA32)
+                            : nullptr;
   if (icon == nullptr) {
     Log::Warning("window: no icon at " + address + "; the system's is shown");
     return;
