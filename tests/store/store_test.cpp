@@ -92,6 +92,31 @@ TEST_F(StoreTest, ValuesRoundTripAndAbsentKeysReadTheDefault) {
   }
 }
 
+// A store that does not exist yet is made whole beside its path and linked into place: what is
+// left is the store alone (a leftover of a run that ended midway is cleared), in write-ahead mode,
+// and a file already at the path is never replaced.
+TEST_F(StoreTest, AFreshStoreIsMadeWholeAndLeavesNothingBeside) {
+  const std::string leftover = File() + ".new-" + std::to_string(::getpid());
+  WriteBytes(leftover, "half a store from a run that ended");
+  {
+    auto store = KeyValueStore::Open(File());
+    ASSERT_TRUE(store->SavesToFile());
+    store->SetInt("Diamonds", 120);
+  }
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir_)) names.insert(e.path().filename().string());
+  EXPECT_EQ(names, std::set<std::string>{"store.db"});
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(File().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* mode = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &mode, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(mode), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(mode, 0)), "wal");
+  sqlite3_finalize(mode);
+  sqlite3_close(db);
+  EXPECT_EQ(KeyValueStore::Open(File())->GetInt("Diamonds"), 120) << "an existing store is opened, not made anew";
+}
+
 TEST_F(StoreTest, AReopenedStoreSeesEveryValueDeletionAndWipe) {
   {
     auto store = KeyValueStore::Open(File());
