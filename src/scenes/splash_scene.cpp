@@ -3,6 +3,7 @@
 #include "effects/lightanim.h"
 #include "menu/advert_host.h"
 #include "menu/splash_screen.h"
+#include "platform/engine.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "scenes/game_scenes.h"
@@ -13,6 +14,10 @@ namespace scenes {
 void BuildSplashScene(engine::Scene& scene) {
   using namespace widgets;
   const auto assets = UseStoredLook(scene);
+  // The pictures of the splash and of the main menu's first frame that the build made, decoded
+  // while this scene runs its frame and the menu is built.
+  Theme::Get().ReadAhead(scene.GetEngine().Files(), {"background", "glow", "button", "button_secondary", "button@daily",
+                                                    "button_round", "icon_calendar"});
   const Palette& p = Theme::Get().Colors();
   MakeCamera(scene);
   engine::GameObject& canvas = MakeCanvas(scene, "Canvas");

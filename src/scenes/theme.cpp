@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/aside.h"
 #include "platform/log.h"
 #include "platform/png.h"
 
@@ -476,27 +477,91 @@ bool Theme::FromAssets(const std::string& name) {
   return fromAssets_.count(Key(name)) > 0;
 }
 
-// The picture's bytes are read now, while the assets are in scope, and turned into pixels when the
-// sprite is first drawn; a picture that does not decode to the painted one's size is painted.
+namespace {
+Theme::Decoded Decode(const engine::Bytes& png) {
+  Theme::Decoded d;
+  if (auto image = engine::DecodePng(png, d.error)) {
+    d.width = image->width;
+    d.height = image->height;
+    d.pixels = std::move(image->pixels);
+  }
+  return d;
+}
+
+// The decoded picture onto the canvas, or, when it cannot be read or is not the painted one's
+// size, the painted picture (and one line).
+void TakePicture(Theme::Decoded& picture, const Texture& code, Texture& canvas) {
+  if (picture.error.empty() && (picture.width != code.Width() || picture.height != code.Height()))
+    picture.error = std::to_string(picture.width) + " x " + std::to_string(picture.height) + " pixels, not " +
+                    std::to_string(code.Width()) + " x " + std::to_string(code.Height());
+  if (picture.error.empty()) {
+    canvas.MutablePixels() = std::move(picture.pixels);
+    return;
+  }
+  engine::Log::Warning("sprite \"sprites/" + code.Name() + ".png\" cannot be read (" + picture.error + "); painting it");
+  canvas.MutablePixels() = code.Pixels();
+}
+}  // namespace
+
+void Theme::ReadAhead(const engine::FileSystem& files, const std::vector<std::string>& names) {
+  std::lock_guard lock(mutex_);
+  if (look_.highContrast) return;
+  std::vector<std::string> found;
+  std::vector<engine::Bytes> pngs;
+  for (const std::string& name : names) {
+    if (readAhead_.count(name) > 0 || sprites_.count(name) > 0) continue;  // read already, or made
+    auto bytes = files.ReadAsset("sprites/" + name + ".png");
+    if (!bytes) continue;  // painted when asked for, as without a read-ahead
+    found.push_back(name);
+    pngs.push_back(std::move(*bytes));
+  }
+  if (found.empty()) return;
+  // One piece of work for the lot: a thread costs more to start than a small picture to decode.
+  auto batch = engine::StartAside([pngs = std::move(pngs)] {
+    auto decoded = std::make_shared<std::vector<Decoded>>();
+    decoded->reserve(pngs.size());
+    for (const engine::Bytes& png : pngs) decoded->push_back(Decode(png));
+    return decoded;
+  });
+  for (size_t i = 0; i < found.size(); ++i) readAhead_[found[i]] = ReadAheadPicture{batch, i};
+}
+
+bool Theme::WasReadAhead(const std::string& name) {
+  std::lock_guard lock(mutex_);
+  return wasReadAhead_.count(name) > 0;
+}
+
+std::vector<std::string> Theme::ReadAheadUntaken() {
+  std::lock_guard lock(mutex_);
+  std::vector<std::string> names;
+  for (const auto& [name, picture] : readAhead_) names.push_back(name);
+  return names;
+}
+
+// The picture's bytes are read now, while the assets are in scope (or were read ahead), and turned
+// into pixels when the sprite is first drawn; a picture that does not decode to the painted one's
+// size is painted.
 engine::SpritePtr Theme::FromPackaged(engine::SpritePtr painted) {
   if (files_ == nullptr || painted == nullptr || painted->texture == nullptr) return painted;
-  auto bytes = files_->ReadAsset("sprites/" + painted->name + ".png");
-  if (!bytes) return painted;
   const std::shared_ptr<Texture> code = painted->texture;
-  auto png = std::make_shared<const engine::Bytes>(std::move(*bytes));
-  auto tex = std::make_shared<Texture>(code->Name(), code->Width(), code->Height(), Color::Clear(), [png, code](Texture& canvas) {
-    std::string error;
-    auto image = engine::DecodePng(*png, error);
-    if (image && (image->width != code->Width() || image->height != code->Height()))
-      error = std::to_string(image->width) + " x " + std::to_string(image->height) + " pixels, not " +
-              std::to_string(code->Width()) + " x " + std::to_string(code->Height());
-    if (error.empty()) {
-      canvas.MutablePixels() = std::move(image->pixels);
-      return;
-    }
-    engine::Log::Warning("sprite \"sprites/" + code->Name() + ".png\" cannot be read (" + error + "); painting it");
-    canvas.MutablePixels() = code->Pixels();
-  });
+  std::function<void(Texture&)> paint;
+  if (const auto ahead = readAhead_.find(painted->name); ahead != readAhead_.end()) {
+    paint = [picture = ahead->second, code](Texture& canvas) {
+      // Each picture of a batch goes to one sprite only, so its pixels can be moved out.
+      TakePicture((*picture.batch.get())[picture.index], *code, canvas);
+    };
+    readAhead_.erase(ahead);
+    wasReadAhead_.insert(painted->name);
+  } else {
+    auto bytes = files_->ReadAsset("sprites/" + painted->name + ".png");
+    if (!bytes) return painted;
+    auto png = std::make_shared<const engine::Bytes>(std::move(*bytes));
+    paint = [png, code](Texture& canvas) {
+      Decoded picture = Decode(*png);
+      TakePicture(picture, *code, canvas);
+    };
+  }
+  auto tex = std::make_shared<Texture>(code->Name(), code->Width(), code->Height(), Color::Clear(), std::move(paint));
   fromAssets_.insert(Key(painted->name));
   return std::make_shared<engine::Sprite>(engine::Sprite{painted->name, tex, painted->border});
 }
@@ -505,6 +570,8 @@ void Theme::Forget() {
   std::lock_guard lock(mutex_);
   sprites_.clear();
   fromAssets_.clear();
+  readAhead_.clear();
+  wasReadAhead_.clear();
   clips_.clear();
 }
 

@@ -3,10 +3,13 @@
 // sounds. The same name always returns the same asset, so sprites can be compared by identity
 // (a box shows the filled sprite exactly when its sprite is Sprite("box_filled")).
 #include <algorithm>
+#include <future>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/assets.h"
 #include "platform/files.h"
@@ -79,6 +82,21 @@ class Theme {
   };
   // Whether the sprite of this name (in the current look) was read from the packaged assets.
   bool FromAssets(const std::string& name);
+  // Reads the packaged pictures of the named sprites ("button@daily" for a category's) now, and
+  // decodes them beside the frames (engine::StartAside), so the first frame that shows them finds
+  // their pixels ready; a sprite of one of these names made later in a scope takes its picture from
+  // here. Only the default look's sprites are packaged: in high contrast it does nothing.
+  void ReadAhead(const engine::FileSystem& files, const std::vector<std::string>& names);
+  // Whether the sprite of this name took its picture from a read-ahead; the names read ahead that no
+  // sprite has taken yet.
+  bool WasReadAhead(const std::string& name);
+  std::vector<std::string> ReadAheadUntaken();
+  // A packaged picture decoded, or why it could not be.
+  struct Decoded {
+    std::vector<std::uint8_t> pixels;
+    int width = 0, height = 0;
+    std::string error;
+  };
   // Picks the look for the scenes built from now on; sprites are kept per look.
   void UseLook(Look look) { look_ = look; }
   const Look& CurrentLook() const { return look_; }
@@ -104,6 +122,10 @@ class Theme {
   engine::SpritePtr MakeAccented(const std::string& name, const Accent& accent);
   // `painted` read from its packaged picture when the assets in scope hold one.
   engine::SpritePtr FromPackaged(engine::SpritePtr painted);
+  struct ReadAheadPicture {
+    std::shared_future<std::shared_ptr<std::vector<Decoded>>> batch;
+    size_t index = 0;
+  };
   std::string Key(const std::string& name) const { return look_.highContrast ? "hc:" + name : name; }
   Palette palette_;
   Palette contrast_ = HighContrastPalette();
@@ -113,6 +135,8 @@ class Theme {
   std::map<std::string, engine::AudioClipPtr> clips_;
   const engine::FileSystem* files_ = nullptr;  // the assets of the scene being built
   std::set<std::string> fromAssets_;
+  std::map<std::string, ReadAheadPicture> readAhead_;  // not taken yet
+  std::set<std::string> wasReadAhead_;
 };
 
 }  // namespace scenes

@@ -49,6 +49,37 @@ TEST(ThemeAssets, EveryPrebuiltSpriteReadsAsExactlyThePictureThePainterMakes) {
   Theme::Get().Forget();
 }
 
+TEST(ThemeAssets, APictureReadAheadIsThePaintersAndGoesToTheFirstSpriteOfItsName) {
+  engine::FolderFileSystem files(QUILLORY_ASSETS_DIR, ::testing::TempDir() + "theme-read-ahead");
+  Theme::Get().Forget();
+  const auto paintedButton = Named("button@daily")->texture->Pixels();
+  const auto paintedTick = Named("icon_tick")->texture->Pixels();
+  Theme::Get().Forget();
+  // Nothing in high contrast, whose sprites are all painted; a name without a file is left out.
+  Theme::Get().UseLook({true, false});
+  Theme::Get().ReadAhead(files, {"icon_tick"});
+  EXPECT_EQ(Theme::Get().ReadAheadUntaken(), std::vector<std::string>{});
+  Theme::Get().UseLook({});
+  Theme::Get().ReadAhead(files, {"icon_tick", "button@daily", "no_such_sprite"});
+  EXPECT_EQ(Theme::Get().ReadAheadUntaken(), (std::vector<std::string>{"button@daily", "icon_tick"}));
+  {
+    const Theme::AssetsScope scope(files);
+    const auto button = Named("button@daily"), tick = Named("icon_tick");
+    EXPECT_TRUE(Theme::Get().WasReadAhead("button@daily"));
+    EXPECT_TRUE(Theme::Get().WasReadAhead("icon_tick"));
+    EXPECT_FALSE(Theme::Get().WasReadAhead("no_such_sprite"));
+    EXPECT_EQ(Theme::Get().ReadAheadUntaken(), std::vector<std::string>{});
+    EXPECT_EQ(button->texture->Pixels(), paintedButton);
+    EXPECT_EQ(tick->texture->Pixels(), paintedTick);
+    // Made again (a new launch), it is read as usual.
+    Theme::Get().Forget();
+    EXPECT_EQ(Named("icon_tick")->texture->Pixels(), paintedTick);
+    EXPECT_FALSE(Theme::Get().WasReadAhead("icon_tick"));
+    EXPECT_TRUE(Theme::Get().FromAssets("icon_tick"));
+  }
+  Theme::Get().Forget();
+}
+
 TEST(ThemeAssets, OutsideAScopeInHighContrastOrWithoutAFileASpriteIsPainted) {
   const std::string folder = ::testing::TempDir() + "theme-assets-broken";
   std::filesystem::create_directories(folder + "/sprites");
@@ -83,9 +114,18 @@ TEST(ThemeAssets, OutsideAScopeInHighContrastOrWithoutAFileASpriteIsPainted) {
     EXPECT_TRUE(Theme::Get().FromAssets("icon_tick"));
     EXPECT_EQ(damaged->texture->Pixels(), painted);
   }
-  ASSERT_EQ(cap.Lines().size(), 1u);
-  EXPECT_NE(cap.Lines()[0].text.find("sprites/icon_tick.png\" cannot be read (not a PNG file)"), std::string::npos)
-      << cap.Lines()[0].text;
+  {
+    // Read ahead, the same: one line, and the painted picture.
+    Theme::Get().Forget();
+    Theme::Get().ReadAhead(files, {"icon_tick"});
+    const Theme::AssetsScope scope(files);
+    const auto damaged = Named("icon_tick");
+    EXPECT_TRUE(Theme::Get().WasReadAhead("icon_tick"));
+    EXPECT_EQ(damaged->texture->Pixels(), painted);
+  }
+  ASSERT_EQ(cap.Lines().size(), 2u);
+  for (const auto& line : cap.Lines())
+    EXPECT_NE(line.text.find("sprites/icon_tick.png\" cannot be read (not a PNG file)"), std::string::npos) << line.text;
   Theme::Get().Forget();
   std::filesystem::remove_all(folder);
 }

@@ -42,9 +42,13 @@ TEST(StartUp, TheFirstMenuFrameMakesNoLevelListAndPaintsOnlyThePicturesItShows) 
   EXPECT_EQ(handler->beginnerlevels.Get(), nullptr);
   // The pictures on the main screen are painted; those of the lists and prompts are not.
   for (const char* shown : {"background", "glow", "button", "button_secondary"}) EXPECT_TRUE(Painted(shown)) << shown;
-  // Those the build drew are read from the assets, not painted again.
-  for (const char* prebuilt : {"background", "glow", "button", "button_secondary", "icon_calendar"})
+  // Those the build drew are read from the assets, not painted again, and were decoded ahead while
+  // the splash ran; nothing was read ahead that the frame did not ask for.
+  for (const char* prebuilt : {"background", "glow", "button", "button_secondary", "icon_calendar"}) {
     EXPECT_TRUE(scenes::Theme::Get().FromAssets(prebuilt)) << prebuilt;
+    EXPECT_TRUE(scenes::Theme::Get().WasReadAhead(prebuilt)) << prebuilt;
+  }
+  EXPECT_EQ(scenes::Theme::Get().ReadAheadUntaken(), std::vector<std::string>{});
   for (const char* hidden : {"sky_beginner", "sky_intermediate", "sky_advanced", "ring", "icon_tick", "icon_lock",
                              "button_locked", "button_done", "panel", "pill"})
     EXPECT_FALSE(Painted(hidden)) << hidden;
