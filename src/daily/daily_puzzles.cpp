@@ -21,11 +21,13 @@ struct Cache {
   std::mutex mutex;
   std::size_t hash = 0;
   std::size_t size = 0;
+  std::optional<std::string> stamp;  // the file's stamp when it was read, where it has one
   std::shared_ptr<const DailyPuzzles> index;
-  // An index being made beside the frames, of the bytes with that hash and size.
+  // An index being made beside the frames, of the bytes with that hash and size (and stamp).
   std::shared_future<std::shared_ptr<const DailyPuzzles>> pending;
   std::size_t pendingHash = 0;
   std::size_t pendingSize = 0;
+  std::optional<std::string> pendingStamp;
 };
 Cache& TheCache() {
   static Cache cache;
@@ -221,6 +223,22 @@ class JsonSkim {
 }  // namespace
 
 std::shared_ptr<const DailyPuzzles> DailyPuzzles::Load(const engine::FileSystem& files) {
+  Cache& cache = TheCache();
+  // A file whose stamp is unchanged is not read again (540 KB, at every visit of the menu).
+  const auto stamp = files.AssetStamp(kDailyFile);
+  if (stamp) {
+    std::lock_guard lock(cache.mutex);
+    if (cache.index && cache.stamp == stamp) return cache.index;
+    if (cache.pending.valid() && cache.pendingStamp == stamp) {
+      cache.index = cache.pending.get();
+      cache.pending = {};
+      cache.hash = cache.pendingHash;
+      cache.size = cache.pendingSize;
+      cache.stamp = stamp;
+      if (!cache.index->Problem().empty()) engine::Log::Warning("daily: " + cache.index->Problem());
+      return cache.index;
+    }
+  }
   auto bytes = files.ReadAsset(kDailyFile);
   if (!bytes) {
     auto none = std::make_shared<DailyPuzzles>();
@@ -230,14 +248,17 @@ std::shared_ptr<const DailyPuzzles> DailyPuzzles::Load(const engine::FileSystem&
   }
   const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
   const std::size_t hash = std::hash<std::string_view>{}(text);
-  Cache& cache = TheCache();
   std::lock_guard lock(cache.mutex);
-  if (cache.index && cache.hash == hash && cache.size == text.size()) return cache.index;
+  if (cache.index && cache.hash == hash && cache.size == text.size()) {
+    cache.stamp = stamp;
+    return cache.index;
+  }
   const bool prefetched = cache.pending.valid() && cache.pendingHash == hash && cache.pendingSize == text.size();
   cache.index = prefetched ? cache.pending.get() : FromText(text);
   cache.pending = {};
   cache.hash = hash;
   cache.size = text.size();
+  cache.stamp = stamp;
   if (!cache.index->Problem().empty()) engine::Log::Warning("daily: " + cache.index->Problem());
   return cache.index;
 }
@@ -246,6 +267,8 @@ void DailyPuzzles::Prefetch(const engine::FileSystem& files) {
   Cache& cache = TheCache();
   std::lock_guard lock(cache.mutex);
   if (cache.pending.valid()) return;
+  const auto stamp = files.AssetStamp(kDailyFile);
+  if (stamp && cache.index && cache.stamp == stamp) return;
   auto bytes = files.ReadAsset(kDailyFile);
   if (!bytes) return;  // Load() says so
   const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
@@ -253,6 +276,7 @@ void DailyPuzzles::Prefetch(const engine::FileSystem& files) {
   if (cache.index && cache.hash == hash && cache.size == text.size()) return;
   cache.pendingHash = hash;
   cache.pendingSize = text.size();
+  cache.pendingStamp = stamp;
   // The worker owns the bytes it reads; the index it makes owns its levels' text.
   cache.pending = engine::StartAside([b = std::move(*bytes)] {
     return FromText(std::string_view(reinterpret_cast<const char*>(b.data()), b.size()));

@@ -108,6 +108,18 @@ std::optional<Bytes> FolderFileSystem::ReadAsset(const std::string& address) con
   return ReadAllBytes(assets_ + "/" + address);
 }
 
+std::optional<std::string> FolderFileSystem::AssetStamp(const std::string& address) const {
+  if (address.empty() || address.front() == '/' || address.find("..") != std::string::npos) return std::nullopt;
+  return FileStamp(assets_ + "/" + address);
+}
+
+std::optional<std::string> FileStamp(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) + ":" +
+         std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
+}
+
 std::string ExecutableFolder() {
   std::error_code ec;
   const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);

@@ -19,6 +19,9 @@ class FileSystem {
   virtual std::string PersistentDataPath() const = 0;
   // Reads a packaged asset by its relative address ("ab.db", "levels/beginner.json"); nullopt when absent.
   virtual std::optional<Bytes> ReadAsset(const std::string& address) const = 0;
+  // A short text that changes whenever the asset's bytes may have, where that can be told without
+  // reading them (a file's identity, size and time of change); nullopt where it cannot.
+  virtual std::optional<std::string> AssetStamp(const std::string& /*address*/) const { return std::nullopt; }
 
   // Plain file operations on real paths.
   virtual bool Exists(const std::string& path) const;
@@ -38,12 +41,16 @@ class FolderFileSystem : public FileSystem {
   FolderFileSystem(std::string assetsFolder, std::string persistentFolder);
   std::string PersistentDataPath() const override { return persistent_; }
   std::optional<Bytes> ReadAsset(const std::string& address) const override;
+  std::optional<std::string> AssetStamp(const std::string& address) const override;
   const std::string& AssetsFolder() const { return assets_; }
 
  private:
   std::string assets_;
   std::string persistent_;
 };
+
+// A file's identity, size and time of last change, as text; nullopt when it cannot be read.
+std::optional<std::string> FileStamp(const std::string& path);
 
 // The folder holding the running program (no trailing slash); empty when the system cannot say.
 std::string ExecutableFolder();

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -177,4 +179,40 @@ TEST(DailyPuzzlesTest, TheShareTextTellsTheResultWithoutTheAnswers) {
   EXPECT_EQ(daily::ShareText(D("2028-02-29"), 9, 3, 12), "Quillory daily 2028-02-29: 9 words, 3 hints, streak 12");
   EXPECT_EQ(daily::LongDate(D("2028-02-29")), "Tuesday, February 29, 2028");
   EXPECT_EQ(daily::ShortDate(D("2026-12-24")), "Dec 24");
+}
+
+namespace {
+// Assets in a folder of their own, counting the reads of the daily file.
+class CountedAssets : public engine::FolderFileSystem {
+ public:
+  explicit CountedAssets(const std::filesystem::path& folder) : FolderFileSystem(folder.string(), folder.string()) {}
+  std::optional<engine::Bytes> ReadAsset(const std::string& address) const override {
+    if (address == daily::kDailyFile) ++reads;
+    return FolderFileSystem::ReadAsset(address);
+  }
+  mutable int reads = 0;
+};
+}  // namespace
+
+// The menu asks for the daily file at every visit: an unchanged file is read once (the prefetch's
+// read included), and a file rewritten in place is read again.
+TEST(DailyPuzzles, AnUnchangedFileIsReadOnceAndAChangedOneAgain) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "quillory-daily-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const std::filesystem::path folder = pattern;
+  std::filesystem::create_directories(folder / "levels");
+  const auto write = [&](const std::string& text) { std::ofstream(folder / daily::kDailyFile, std::ios::trunc) << text; };
+  write(File(Level("2031-01-01", 1)));
+  CountedAssets files(folder);
+  DailyPuzzles::Prefetch(files);
+  const auto first = DailyPuzzles::Load(files);
+  EXPECT_TRUE(first->Has(*engine::CalendarDate::Parse("2031-01-01")));
+  EXPECT_EQ(DailyPuzzles::Load(files), first);
+  EXPECT_EQ(files.reads, 1);
+
+  write(File(Level("2031-01-01", 1) + "," + Level("2031-01-02", 2)));
+  const auto second = DailyPuzzles::Load(files);
+  EXPECT_EQ(second->Count(), 2);
+  EXPECT_EQ(files.reads, 2);
+  std::filesystem::remove_all(folder);
 }

@@ -34,6 +34,10 @@ std::string SdlFileSystem::PreferencePath() {
   return fallback;
 }
 
+std::optional<std::string> SdlFileSystem::AssetStamp(const std::string& address) const {
+  return FileStamp(assets_.empty() ? address : assets_ + "/" + address);
+}
+
 std::optional<Bytes> SdlFileSystem::ReadAsset(const std::string& address) const {
   const std::string path = assets_.empty() ? address : assets_ + "/" + address;
   SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");

@@ -15,6 +15,9 @@ class SdlFileSystem : public FileSystem {
   SdlFileSystem(std::string assetsFolder, std::string dataFolder);
   std::string PersistentDataPath() const override { return data_; }
   std::optional<Bytes> ReadAsset(const std::string& address) const override;
+  // A packaged asset that is a plain file (the desktop's, the browser's) has a stamp; one inside a
+  // phone's package has none.
+  std::optional<std::string> AssetStamp(const std::string& address) const override;
   const std::string& AssetsFolder() const { return assets_; }
 
   // The platform's preference folder for the game, without a trailing slash; a temporary folder
