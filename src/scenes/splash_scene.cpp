@@ -11,13 +11,17 @@
 
 namespace scenes {
 
+const std::vector<std::string>& ReadAheadSprites() {
+  static const std::vector<std::string> names{"background", "glow",         "button",
+                                              "button_secondary", "button_round", "icon_calendar"};
+  return names;
+}
+
 void BuildSplashScene(engine::Scene& scene) {
   using namespace widgets;
   const auto assets = UseStoredLook(scene);
-  // The pictures of the splash and of the main menu's first frame that the build made, decoded
-  // while this scene runs its frame and the menu is built.
-  Theme::Get().ReadAhead(scene.GetEngine().Files(), {"background", "glow", "button", "button_secondary", "button@daily",
-                                                    "button_round", "icon_calendar"});
+  // Decoded while this scene runs its frame and the menu is built.
+  Theme::Get().ReadAhead(scene.GetEngine().Files(), ReadAheadSprites());
   const Palette& p = Theme::Get().Colors();
   MakeCamera(scene);
   engine::GameObject& canvas = MakeCanvas(scene, "Canvas");

@@ -197,6 +197,7 @@ TEST(Renderer, ADrawTooFaintToChangeAPixelIsLeftOutAndOneJustStrongEnoughIsDrawn
   struct Drawn {
     std::vector<Color> pixels;
     int draws = 0;
+    size_t textures = 0;
   };
   auto draw = [&](float alpha, bool withDisc) {
     auto p = Show("faint", [&](Scene& s) {
@@ -213,6 +214,7 @@ TEST(Renderer, ADrawTooFaintToChangeAPixelIsLeftOutAndOneJustStrongEnoughIsDrawn
     });
     Drawn d;
     d.draws = p->GetRenderer().LastFrameDraws();
+    d.textures = p->GetRenderer().CachedTextures();
     for (float y = 400; y < 880; y += 6)
       for (float x = 120; x < 600; x += 6) d.pixels.push_back(p->PixelAt({x, y}));
     return d;
@@ -224,8 +226,10 @@ TEST(Renderer, ADrawTooFaintToChangeAPixelIsLeftOutAndOneJustStrongEnoughIsDrawn
   };
   const Drawn bare = draw(1, false), faint = draw(1, true), visible = draw(2, true);
   EXPECT_EQ(faint.draws, bare.draws);
+  EXPECT_EQ(faint.textures, bare.textures) << "too faint to draw, it is not made into a texture either";
   EXPECT_TRUE(same(faint, bare));
   EXPECT_EQ(visible.draws, bare.draws + 1);
+  EXPECT_EQ(visible.textures, bare.textures + 1);
   EXPECT_FALSE(same(visible, bare)) << "at 2/255 the disc's middle darkens the grey by a step";
 }
 

@@ -5,6 +5,7 @@
 #include "platform/audio.h"
 #include "playscreen/levels_handler.h"
 #include "scenes/level_list.h"
+#include "scenes/splash_scene.h"
 #include "scenes/theme.h"
 #include "sdl_fixture.h"
 
@@ -49,6 +50,10 @@ TEST(StartUp, TheFirstMenuFrameMakesNoLevelListAndPaintsOnlyThePicturesItShows) 
     EXPECT_TRUE(scenes::Theme::Get().WasReadAhead(prebuilt)) << prebuilt;
   }
   EXPECT_EQ(scenes::Theme::Get().ReadAheadUntaken(), std::vector<std::string>{});
+  for (const std::string& ahead : scenes::ReadAheadSprites()) {
+    EXPECT_TRUE(scenes::Theme::Get().WasReadAhead(ahead)) << ahead;
+    EXPECT_TRUE(Painted(ahead.c_str())) << ahead << " was read ahead for nothing";
+  }
   for (const char* hidden : {"sky_beginner", "sky_intermediate", "sky_advanced", "ring", "icon_tick", "icon_lock",
                              "button_locked", "button_done", "panel", "pill"})
     EXPECT_FALSE(Painted(hidden)) << hidden;

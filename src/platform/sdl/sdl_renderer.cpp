@@ -34,33 +34,41 @@ float ScreenAngle(const Transform& t) {
 }
 
 // Transparent texels take the colour of their visible neighbours, so linear filtering does not
-// draw a dark fringe round soft edges.
+// draw a dark fringe round soft edges: twice, the second time also from those the first coloured.
 void BleedColour(std::vector<std::uint8_t>& px, int w, int h) {
+  bool anyClear = false;
+  for (size_t i = 3; i < px.size() && !anyClear; i += 4) anyClear = px[i] == 0;
+  if (!anyClear) return;  // an opaque picture has nothing to bleed into
+  const size_t stride = static_cast<size_t>(w) * 4;
+  std::vector<std::uint8_t> out;
   for (int pass = 0; pass < 2; ++pass) {
-    std::vector<std::uint8_t> out = px;
-    for (int y = 0; y < h; ++y)
+    out = px;
+    for (int y = 0; y < h; ++y) {
+      const int y0 = std::max(0, y - 1), y1 = std::min(h - 1, y + 1);
+      const std::uint8_t* row = px.data() + static_cast<size_t>(y) * stride;
       for (int x = 0; x < w; ++x) {
-        const size_t o = (static_cast<size_t>(y) * w + x) * 4;
-        if (px[o + 3] != 0) continue;
+        if (row[static_cast<size_t>(x) * 4 + 3] != 0) continue;
+        const int x0 = std::max(0, x - 1), x1 = std::min(w - 1, x + 1);
         int n = 0, r = 0, g = 0, b = 0;
-        for (int dy = -1; dy <= 1; ++dy)
-          for (int dx = -1; dx <= 1; ++dx) {
-            const int nx = x + dx, ny = y + dy;
-            if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
-            const size_t q = (static_cast<size_t>(ny) * w + nx) * 4;
-            if (px[q + 3] == 0 && pass == 0) continue;
-            if (px[q] == 0 && px[q + 1] == 0 && px[q + 2] == 0 && px[q + 3] == 0) continue;
-            r += px[q];
-            g += px[q + 1];
-            b += px[q + 2];
+        for (int ny = y0; ny <= y1; ++ny) {
+          const std::uint8_t* q = px.data() + static_cast<size_t>(ny) * stride + static_cast<size_t>(x0) * 4;
+          for (int nx = x0; nx <= x1; ++nx, q += 4) {
+            // The first time only visible texels lend their colour; the second, any coloured one.
+            if (pass == 0 ? q[3] == 0 : (q[0] | q[1] | q[2] | q[3]) == 0) continue;
+            r += q[0];
+            g += q[1];
+            b += q[2];
             ++n;
           }
+        }
         if (n > 0) {
-          out[o] = static_cast<std::uint8_t>(r / n);
-          out[o + 1] = static_cast<std::uint8_t>(g / n);
-          out[o + 2] = static_cast<std::uint8_t>(b / n);
+          std::uint8_t* o = out.data() + static_cast<size_t>(y) * stride + static_cast<size_t>(x) * 4;
+          o[0] = static_cast<std::uint8_t>(r / n);
+          o[1] = static_cast<std::uint8_t>(g / n);
+          o[2] = static_cast<std::uint8_t>(b / n);
         }
       }
+    }
     px.swap(out);
   }
 }
@@ -642,7 +650,21 @@ void SdlRenderer::DrawLabel(const Text& text, ScreenRect box, float scale, float
 
 // ------------------------------------------------------------------ primitives
 
+// A picture not made into a texture yet, drawn so faintly that its most opaque texel would change
+// no pixel (the rule in Copy): not made until a frame draws it strongly enough, so a fade's first
+// frames cost nothing.
+bool SdlRenderer::TooFaintToMake(const std::shared_ptr<Texture>& tex, Color c) const {
+  if (!tex) return false;
+  const Uint8 alpha = Byte(Clamped(c).a);
+  if (alpha == 255) return false;
+  if (const auto it = textures_.find(tex.get());
+      it != textures_.end() && it->second.version == tex->Version() && it->second.owner.lock() == tex)
+    return false;  // made: Copy decides
+  return CoverageOf(tex->Pixels()).peak * alpha < 255;
+}
+
 void SdlRenderer::DrawSprite(const Sprite& sprite, ScreenRect box, float angle, Color c) {
+  if (TooFaintToMake(sprite.texture, c)) return;
   SDL_Texture* tex = TextureFor(sprite.texture);
   if (tex == nullptr) return;
   if (sprite.border > 0 && std::abs(angle) < 0.01f) {

@@ -135,6 +135,7 @@ class SdlRenderer : public Renderer {
   void DrawLabel(const Text& text, ScreenRect box, float scale, float angle, float alpha, float dim);
   void DrawSprite(const Sprite& sprite, ScreenRect box, float angle, Color c);
   bool DrawBands(SDL_Texture* tex, ScreenRect box, Color c);
+  bool TooFaintToMake(const std::shared_ptr<Texture>& tex, Color c) const;
   bool ViewIsWholeOutput(int& outW, int& outH) const;
   LayerCache::Draw DrawOf(LayerCache::Draw::Kind kind, SDL_Texture* tex) const;
   void DrawNineSlice(SDL_Texture* tex, int tw, int th, int border, ScreenRect box, Color c);
