@@ -34,13 +34,16 @@ std::string SdlFileSystem::PreferencePath() {
   return fallback;
 }
 
+std::string SdlFileSystem::AssetPath(const std::string& address) const {
+  return assets_.empty() ? address : assets_ + "/" + address;
+}
+
 std::optional<std::string> SdlFileSystem::AssetStamp(const std::string& address) const {
-  return FileStamp(assets_.empty() ? address : assets_ + "/" + address);
+  return FileStamp(AssetPath(address));
 }
 
 std::optional<Bytes> SdlFileSystem::ReadAsset(const std::string& address) const {
-  const std::string path = assets_.empty() ? address : assets_ + "/" + address;
-  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+  SDL_RWops* rw = SDL_RWFromFile(AssetPath(address).c_str(), "rb");
   if (rw == nullptr) return std::nullopt;
   Bytes bytes;
   const Sint64 size = SDL_RWsize(rw);

@@ -18,6 +18,8 @@ class SdlFileSystem : public FileSystem {
   // A packaged asset that is a plain file (the desktop's, the browser's) has a stamp; one inside a
   // phone's package has none.
   std::optional<std::string> AssetStamp(const std::string& address) const override;
+  // Where SDL's file layer finds a packaged asset.
+  std::string AssetPath(const std::string& address) const;
   const std::string& AssetsFolder() const { return assets_; }
 
   // The platform's preference folder for the game, without a trailing slash; a temporary folder

@@ -110,7 +110,7 @@ struct SdlRenderer::WorldItem {
   int seq;
 };
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const FileSystem& files, const std::string& regularFont,
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const SdlFileSystem& files, const std::string& regularFont,
                          const std::string& boldFont)
     : renderer_(renderer), text_(renderer, files, regularFont, boldFont), roundedMask_(MakeRoundedMask()),
       layers_(renderer) {

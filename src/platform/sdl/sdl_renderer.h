@@ -48,7 +48,7 @@ class SdlRenderer : public Renderer {
   static constexpr int kWidth = 720;
   static constexpr int kHeight = 1280;
 
-  SdlRenderer(SDL_Renderer* renderer, const FileSystem& files, const std::string& regularFont,
+  SdlRenderer(SDL_Renderer* renderer, const SdlFileSystem& files, const std::string& regularFont,
               const std::string& boldFont);
   ~SdlRenderer() override;
   SdlRenderer(const SdlRenderer&) = delete;

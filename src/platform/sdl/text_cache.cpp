@@ -4,9 +4,12 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "platform/log.h"
+#include "file_view.h"
+#include "sdl_files.h"
 
 namespace engine::sdl {
 
@@ -18,52 +21,79 @@ std::uint32_t Pack(Color c) {
 }
 SDL_Color ToSdl(Color c) { return SDL_Color{Byte(c.r), Byte(c.g), Byte(c.b), 255}; }
 
-Bytes LoadFont(const FileSystem& files, const std::string& address) {
-  if (auto b = files.ReadAsset(address)) return *b;
-  const std::string name = address.substr(address.find_last_of('/') + 1);
-  // The system folder the build found the fonts in (through fontconfig), for a run whose assets lack them.
-  if (auto b = files.ReadAllBytes(std::string(QUILLORY_SYSTEM_FONT_DIR) + "/" + name)) return *b;
-  return {};
-}
+// The size a face is opened at; every label sets its own before drawing.
+constexpr int kOpeningSize = 16;
+
 constexpr std::uint64_t kKeepFrames = 600;
 }  // namespace
 
-TextCache::TextCache(SDL_Renderer* renderer, const FileSystem& files, const std::string& regular, const std::string& bold)
+TextCache::TextCache(SDL_Renderer* renderer, const SdlFileSystem& files, const std::string& regular,
+                     const std::string& bold)
     : renderer_(renderer) {
   if (TTF_WasInit() == 0 && TTF_Init() != 0) {
     Log::Error(std::string("text: cannot start the font library: ") + TTF_GetError());
     return;
   }
-  regular_ = LoadFont(files, regular);
-  bold_ = LoadFont(files, bold);
-  if (regular_.empty()) Log::Error("text: the font " + regular + " is missing; labels are not drawn");
-  if (bold_.empty()) bold_ = regular_;
+  std::string why;
+  if (!Open(regular_, files, regular, why)) {
+    Log::Error("text: the font " + regular + " is " + why + "; labels are not drawn");
+    return;
+  }
+  if (!Open(bold_, files, bold, why))
+    Log::Warning("text: the font " + bold + " is " + why + "; bold labels are set in the regular font");
 }
 
 TextCache::~TextCache() {
   for (auto& [k, e] : entries_) SDL_DestroyTexture(e.image.texture);
-  for (auto& [k, f] : fonts_)
-    if (f != nullptr) TTF_CloseFont(f);
+  for (Face* f : {&regular_, &bold_})
+    if (f->font != nullptr) TTF_CloseFont(f->font);  // before its file goes
+}
+
+bool TextCache::Open(Face& face, const SdlFileSystem& files, const std::string& address, std::string& why) {
+  // The packaged font, else the system's copy in the folder the build found the fonts in (through
+  // fontconfig), for a run whose assets lack it or hold a damaged one.
+  const std::string name = address.substr(address.find_last_of('/') + 1);
+  why = "missing";
+  for (const std::string& path : {files.AssetPath(address), std::string(QUILLORY_SYSTEM_FONT_DIR) + "/" + name}) {
+    std::unique_ptr<FileView> file = FileView::Open(path);
+    if (!file) continue;
+    if (file->Size() > static_cast<size_t>(INT_MAX)) {
+      why = "too large";
+      continue;
+    }
+    // The face reads the font where it lies: only the tables and glyphs in use are ever loaded.
+    SDL_RWops* rw = SDL_RWFromConstMem(file->Data(), static_cast<int>(file->Size()));
+    TTF_Font* font = TTF_OpenFontRW(rw, 1, kOpeningSize);
+    if (font == nullptr) {
+      why = std::string("unreadable (") + TTF_GetError() + ")";
+      continue;
+    }
+    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    if (why != "missing") Log::Warning("text: the font " + address + " is " + why + "; using " + path);
+    face.file = std::move(file);
+    face.font = font;
+    face.size = kOpeningSize;
+    return true;
+  }
+  return false;
 }
 
 TTF_Font* TextCache::Font(int pixelSize, bool bold, int outline) {
-  const auto key = std::make_tuple(pixelSize, bold, outline);
-  auto it = fonts_.find(key);
-  if (it != fonts_.end()) return it->second;
-  const Bytes& data = bold ? bold_ : regular_;
-  TTF_Font* font = nullptr;
-  if (!data.empty()) {
-    SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
-    font = TTF_OpenFontRW(rw, 1, pixelSize);
-    if (font == nullptr) {
-      Log::Error(std::string("text: cannot open the font: ") + TTF_GetError());
-    } else {
-      TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-      if (outline > 0) TTF_SetFontOutline(font, outline);
+  Face& face = bold && bold_.font != nullptr ? bold_ : regular_;
+  if (face.font == nullptr) return nullptr;
+  if (face.size != pixelSize) {
+    if (TTF_SetFontSize(face.font, pixelSize) != 0) {
+      Log::Warning("text: cannot set the font to " + std::to_string(pixelSize) + " pixels: " + TTF_GetError());
+      face.size = 0;  // unknown: the next label sets its size again
+      return nullptr;
     }
+    face.size = pixelSize;
   }
-  fonts_[key] = font;
-  return font;
+  if (face.outline != outline) {
+    TTF_SetFontOutline(face.font, outline);
+    face.outline = outline;
+  }
+  return face.font;
 }
 
 int TextCache::LineHeight(int pixelSize, bool bold) {
@@ -71,9 +101,26 @@ int TextCache::LineHeight(int pixelSize, bool bold) {
   return f != nullptr ? TTF_FontLineSkip(f) : pixelSize;
 }
 
+SDL_Surface* TextCache::RenderGlyphs(TTF_Font* font, const std::string& text, const SDL_Color& color, int wrapWidth,
+                                     int align) {
+  wrapWidth = std::max(0, wrapWidth);
+  if (text.find_first_of("\n\r") == std::string::npos) {
+    if (wrapWidth == 0) return TTF_RenderUTF8_Blended(font, text.c_str(), color);
+    // A wrapped label breaks its line where the glyphs reach the wrap width, and a centred or
+    // right-aligned one fills that width: only a left-aligned one a pixel clear of it is the
+    // one-line picture.
+    int w = 0, h = 0;
+    if (align == TTF_WRAPPED_ALIGN_LEFT && TTF_SizeUTF8(font, text.c_str(), &w, &h) == 0 && w > 0 &&
+        w + 1 < wrapWidth)
+      return TTF_RenderUTF8_Blended(font, text.c_str(), color);
+  }
+  TTF_SetFontWrappedAlign(font, align);
+  return TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), color, static_cast<Uint32>(wrapWidth));
+}
+
 TextImage TextCache::Get(const std::string& text, int pixelSize, Color color, bool bold, int wrapWidth, int align,
                          Color outline) {
-  if (text.empty() || regular_.empty()) return {};
+  if (text.empty() || !HasFont()) return {};
   pixelSize = std::clamp(pixelSize, 4, 400);
   wrapWidth = std::max(0, wrapWidth);
   const bool outlined = outline.a > 0.01f;
@@ -85,8 +132,7 @@ TextImage TextCache::Get(const std::string& text, int pixelSize, Color color, bo
   }
   TTF_Font* font = Font(pixelSize, bold, 0);
   if (font == nullptr) return {};
-  TTF_SetFontWrappedAlign(font, align);
-  SDL_Surface* glyphs = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), ToSdl(color), static_cast<Uint32>(wrapWidth));
+  SDL_Surface* glyphs = RenderGlyphs(font, text, ToSdl(color), wrapWidth, align);
   if (glyphs == nullptr) {
     Log::Warning(std::string("text: cannot draw \"") + text + "\": " + TTF_GetError());
     entries_[key] = Entry{{}, frame_};
@@ -98,9 +144,7 @@ TextImage TextCache::Get(const std::string& text, int pixelSize, Color color, bo
     const int width = std::max(1, pixelSize / 14);
     TTF_Font* ofont = Font(pixelSize, bold, width);
     if (ofont != nullptr) {
-      TTF_SetFontWrappedAlign(ofont, align);
-      SDL_Surface* back = TTF_RenderUTF8_Blended_Wrapped(ofont, text.c_str(), ToSdl(outline),
-                                                         static_cast<Uint32>(wrapWidth > 0 ? wrapWidth + 2 * width : 0));
+      SDL_Surface* back = RenderGlyphs(ofont, text, ToSdl(outline), wrapWidth > 0 ? wrapWidth + 2 * width : 0, align);
       if (back != nullptr) {
         SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_BLEND);
         SDL_Rect at{width, width, glyphs->w, glyphs->h};
