@@ -8,25 +8,50 @@ namespace engine {
 
 namespace {
 
+// Eight bytes a step (slicing by eight): each table gives a byte's share of the sum from k bytes
+// further back, so eight lookups replace eight dependent steps.
 std::uint32_t Crc(const std::uint8_t* data, std::size_t n, std::uint32_t crc = 0xffffffffu) {
   static const auto table = [] {
-    std::array<std::uint32_t, 256> t{};
+    std::array<std::array<std::uint32_t, 256>, 8> t{};
     for (std::uint32_t i = 0; i < 256; ++i) {
       std::uint32_t c = i;
       for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
-      t[i] = c;
+      t[0][i] = c;
     }
+    for (std::size_t k = 1; k < 8; ++k)
+      for (std::size_t i = 0; i < 256; ++i) t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xff];
     return t;
   }();
-  for (std::size_t i = 0; i < n; ++i) crc = table[(crc ^ data[i]) & 0xff] ^ (crc >> 8);
+  auto word = [](const std::uint8_t* p) {
+    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+  };
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const std::uint32_t one = word(data + i) ^ crc, two = word(data + i + 4);
+    crc = table[7][one & 0xff] ^ table[6][(one >> 8) & 0xff] ^ table[5][(one >> 16) & 0xff] ^ table[4][one >> 24] ^
+          table[3][two & 0xff] ^ table[2][(two >> 8) & 0xff] ^ table[1][(two >> 16) & 0xff] ^ table[0][two >> 24];
+  }
+  for (; i < n; ++i) crc = table[0][(crc ^ data[i]) & 0xff] ^ (crc >> 8);
   return crc;
 }
 
 std::uint32_t Adler(const std::uint8_t* data, std::size_t n) {
-  // The sums are reduced every 5552 bytes, the most that cannot overflow 32 bits.
+  // The sums are reduced every 5552 bytes, the most that cannot overflow 32 bits. Sixteen bytes
+  // at a time add 16 times the running sum and the bytes weighted by how many steps they count in,
+  // which is what sixteen single steps add.
   std::uint32_t a = 1, b = 0;
   for (std::size_t i = 0; i < n;) {
     const std::size_t end = std::min(n, i + 5552);
+    for (; i + 16 <= end; i += 16) {
+      std::uint32_t sum = 0, weighted = 0;
+      for (std::uint32_t k = 0; k < 16; ++k) {
+        sum += data[i + k];
+        weighted += (16 - k) * data[i + k];
+      }
+      b += 16 * a + weighted;
+      a += sum;
+    }
     for (; i < end; ++i) a += data[i], b += a;
     a %= 65521, b %= 65521;
   }
@@ -93,7 +118,12 @@ std::optional<RgbaImage> DecodePng(const std::vector<std::uint8_t>& b, std::stri
     return std::nullopt;
   }
   RgbaImage image;
-  std::vector<std::uint8_t> z;
+  // The image data: one IDAT chunk's body where there is one (the build writes one), else all of
+  // them joined.
+  std::vector<std::uint8_t> joined;
+  const std::uint8_t* zData = nullptr;
+  std::size_t zSize = 0;
+  int idats = 0;
   bool header = false, end = false;
   for (std::size_t at = 8; at + 12 <= b.size() && !end;) {
     const std::size_t size = Get32(&b[at]);
@@ -116,7 +146,10 @@ std::optional<RgbaImage> DecodePng(const std::vector<std::uint8_t>& b, std::stri
       image.height = static_cast<int>(Get32(body + 4));
       header = image.width > 0 && image.height > 0 && image.width <= 8192 && image.height <= 8192;
     } else if (std::memcmp(type, "IDAT", 4) == 0) {
-      z.insert(z.end(), body, body + size);
+      if (++idats == 2) joined.assign(zData, zData + zSize);
+      if (idats >= 2) joined.insert(joined.end(), body, body + size);
+      zData = body;
+      zSize = size;
     } else if (std::memcmp(type, "IEND", 4) == 0) {
       end = true;
     }
@@ -126,28 +159,34 @@ std::optional<RgbaImage> DecodePng(const std::vector<std::uint8_t>& b, std::stri
     error = header ? "it has no end" : "it has no usable header";
     return std::nullopt;
   }
+  if (idats >= 2) {
+    zData = joined.data();
+    zSize = joined.size();
+  }
+  const std::uint8_t* z = zData;
   // The zlib stream: its header, stored blocks only, and the Adler-32 of what they hold.
   std::vector<std::uint8_t> raw;
-  if (z.size() < 6 || (z[0] & 0x0f) != 8 || ((z[0] << 8) | z[1]) % 31 != 0 || (z[1] & 0x20) != 0) {
+  raw.reserve(zSize);
+  if (zSize < 6 || (z[0] & 0x0f) != 8 || ((z[0] << 8) | z[1]) % 31 != 0 || (z[1] & 0x20) != 0) {
     error = "its image data is not a zlib stream";
     return std::nullopt;
   }
   std::size_t at = 2;
   for (bool last = false; !last;) {
-    if (at + 5 > z.size() || (z[at] & 0x06) != 0) {
+    if (at + 5 > zSize || (z[at] & 0x06) != 0) {
       error = "its image data is compressed (only stored blocks are read)";
       return std::nullopt;
     }
     last = (z[at] & 1) != 0;
     const std::size_t n = z[at + 1] | (z[at + 2] << 8);
-    if ((n ^ 0xffffu) != static_cast<std::size_t>(z[at + 3] | (z[at + 4] << 8)) || at + 5 + n > z.size()) {
+    if ((n ^ 0xffffu) != static_cast<std::size_t>(z[at + 3] | (z[at + 4] << 8)) || at + 5 + n > zSize) {
       error = "its image data is damaged";
       return std::nullopt;
     }
-    raw.insert(raw.end(), z.begin() + static_cast<std::ptrdiff_t>(at + 5), z.begin() + static_cast<std::ptrdiff_t>(at + 5 + n));
+    raw.insert(raw.end(), z + at + 5, z + at + 5 + n);
     at += 5 + n;
   }
-  if (at + 4 > z.size() || Get32(&z[at]) != Adler(raw.data(), raw.size())) {
+  if (at + 4 > zSize || Get32(&z[at]) != Adler(raw.data(), raw.size())) {
     error = "its image data is damaged";
     return std::nullopt;
   }
@@ -156,15 +195,17 @@ std::optional<RgbaImage> DecodePng(const std::vector<std::uint8_t>& b, std::stri
     error = "its image data is not the size its header says";
     return std::nullopt;
   }
-  image.pixels.reserve(row * static_cast<std::size_t>(image.height));
+  // Each row's filter byte dropped in place: the rows move up over them.
   for (int y = 0; y < image.height; ++y) {
     const std::uint8_t* line = &raw[static_cast<std::size_t>(y) * (row + 1)];
     if (line[0] != 0) {
       error = "its rows are filtered (only unfiltered rows are read)";
       return std::nullopt;
     }
-    image.pixels.insert(image.pixels.end(), line + 1, line + 1 + row);
+    std::memmove(&raw[static_cast<std::size_t>(y) * row], line + 1, row);
   }
+  raw.resize(row * static_cast<std::size_t>(image.height));
+  image.pixels = std::move(raw);
   return image;
 }
 

@@ -22,6 +22,27 @@ std::size_t ChunkAt(const std::vector<std::uint8_t>& png, const char* type) {
   return 0;
 }
 
+// A chunk's CRC over its type and body, worked out bit by bit as the format defines it.
+std::uint32_t BitwiseCrc(const std::uint8_t* p, std::size_t n) {
+  std::uint32_t crc = 0xffffffffu;
+  for (std::size_t i = 0; i < n; ++i) {
+    crc ^= p[i];
+    for (int k = 0; k < 8; ++k) crc = (crc & 1) ? 0xedb88320u ^ (crc >> 1) : crc >> 1;
+  }
+  return crc ^ 0xffffffffu;
+}
+
+// A chunk of that type and body, with its length and CRC.
+std::vector<std::uint8_t> MakeChunk(const char* type, const std::uint8_t* body, std::size_t size) {
+  std::vector<std::uint8_t> c;
+  for (int k = 0; k < 4; ++k) c.push_back(static_cast<std::uint8_t>(size >> (24 - 8 * k)));
+  c.insert(c.end(), type, type + 4);
+  c.insert(c.end(), body, body + size);
+  const std::uint32_t crc = BitwiseCrc(c.data() + 4, size + 4);
+  for (int k = 0; k < 4; ++k) c.push_back(static_cast<std::uint8_t>(crc >> (24 - 8 * k)));
+  return c;
+}
+
 }  // namespace
 
 TEST(Png, APictureComesBackByteForByteAtAnySizeEvenPastOneStoredBlock) {
@@ -34,6 +55,20 @@ TEST(Png, APictureComesBackByteForByteAtAnySizeEvenPastOneStoredBlock) {
     EXPECT_EQ(back->width, w);
     EXPECT_EQ(back->height, h);
     EXPECT_EQ(back->pixels, image.pixels);
+    // Its image data split over three chunks, as other writers do, reads the same.
+    const auto png = engine::EncodePng(image);
+    const std::size_t data = ChunkAt(png, "IDAT");
+    const std::size_t size = (std::size_t{png[data - 4]} << 24) | (png[data - 3] << 16) | (png[data - 2] << 8) | png[data - 1];
+    std::vector<std::uint8_t> split(png.begin(), png.begin() + static_cast<std::ptrdiff_t>(data - 4));
+    const std::size_t cuts[] = {0, size / 3, size / 2 + 1, size};
+    for (int k = 0; k < 3; ++k) {
+      const auto chunk = MakeChunk("IDAT", &png[data + 4 + cuts[k]], cuts[k + 1] - cuts[k]);
+      split.insert(split.end(), chunk.begin(), chunk.end());
+    }
+    split.insert(split.end(), png.begin() + static_cast<std::ptrdiff_t>(data + 8 + size), png.end());
+    const auto again = engine::DecodePng(split, error);
+    ASSERT_TRUE(again.has_value()) << error;
+    EXPECT_EQ(again->pixels, image.pixels);
   }
 }
 
@@ -69,12 +104,7 @@ TEST(Png, AnythingButWhatTheBuildWritesIsRefusedWithItsReason) {
     auto b = changed(at, value);
     const std::size_t size = (std::size_t{b[chunk - 4]} << 24) | (b[chunk - 3] << 16) | (b[chunk - 2] << 8) | b[chunk - 1];
     // The chunk's CRC over type and body, recomputed as the writer does.
-    std::uint32_t crc = 0xffffffffu;
-    for (std::size_t i = chunk; i < chunk + 4 + size; ++i) {
-      crc ^= b[i];
-      for (int k = 0; k < 8; ++k) crc = (crc & 1) ? 0xedb88320u ^ (crc >> 1) : crc >> 1;
-    }
-    crc ^= 0xffffffffu;
+    const std::uint32_t crc = BitwiseCrc(&b[chunk], size + 4);
     for (int k = 0; k < 4; ++k) b[chunk + 4 + size + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(crc >> (24 - 8 * k));
     return b;
   };
