@@ -3,12 +3,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <glm/gtc/quaternion.hpp>
 #include <vector>
 
 #include "platform/camera.h"
 #include "platform/render.h"
 #include "scenes/demo_scene.h"
+#include "scenes/theme.h"
 #include "platform/ui.h"
 #include "sdl_fixture.h"
 
@@ -295,4 +297,48 @@ TEST(Renderer, AVerticalGradientStretchedInBandsIsTheSoftwareStretchToTheBit) {
     SDL_FreeSurface(expected);
     SDL_FreeSurface(frame);
   }
+}
+
+TEST(Renderer, RaisedBoxesAndABackdropDrawnInBandsMatchTheirPlainStretchEverywhere) {
+  // The theme's nine-sliced boxes (a middle of rows of one colour, corners and edges that are not)
+  // at even and odd sizes over its backdrop, drawn once in bands and once through the plain stretch.
+  auto draw = [](bool bands) {
+    auto p = sdltest::Offscreen("bands-boxes");
+    EXPECT_TRUE(p->Ok()) << p->Error();
+    p->GetRenderer().DrawStretchesInBands(bands);
+    p->GetEngine().RegisterScene(0, "boxes", [](Scene& s) {
+      Camera(s);
+      GameObject& canvas = s.CreateObject("canvas");
+      canvas.AddComponent<engine::Canvas>();
+      auto image = [&](const char* sprite, Vec2 centre, Vec2 size, Color tint) {
+        GameObject& o = s.CreateObject(sprite, &canvas);
+        o.GetTransform().SetLocalPosition({centre.x, centre.y, 0});
+        o.AddComponent<engine::UIRect>(size);
+        o.AddComponent<engine::Image>(scenes::Theme::Get().Sprite(sprite), tint);
+      };
+      image("background", {360, 640}, {720, 1280}, Color::White());
+      image("button", {360, 900}, {400, 120}, Color::White());
+      image("button_secondary", {200, 600}, {261.5f, 91}, Color::White());
+      image("button_secondary", {520, 600}, {131, 47.25f}, Color{0.8f, 0.8f, 0.8f, 1});  // tinted: stretched as it is
+      image("panel", {360, 300}, {600, 333}, Color::White());
+    });
+    p->GetEngine().LoadSceneNow(0);
+    p->Step(2);
+    struct Frame {
+      std::vector<Uint32> pixels;
+      int calls;
+    } f{std::vector<Uint32>(720 * 1280), p->GetRenderer().LastFrameCalls()};
+    SDL_Surface* frame = p->GetRenderer().ReadPixels();
+    EXPECT_NE(frame, nullptr);
+    if (frame == nullptr) return f;
+    for (int y = 0; y < 1280; ++y)
+      std::memcpy(&f.pixels[static_cast<size_t>(y) * 720], static_cast<const Uint8*>(frame->pixels) + y * frame->pitch, 720 * 4);
+    SDL_FreeSurface(frame);
+    return f;
+  };
+  const auto inBands = draw(true), plain = draw(false);
+  EXPECT_GT(inBands.calls, plain.calls + 20) << "the backdrop and the boxes' middles drawn in bands";
+  size_t differing = 0;
+  for (size_t i = 0; i < plain.pixels.size(); ++i) differing += inBands.pixels[i] != plain.pixels[i];
+  EXPECT_EQ(differing, 0u);
 }

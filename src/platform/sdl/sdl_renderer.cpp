@@ -265,6 +265,7 @@ void SdlRenderer::Destroy(SDL_Texture* tex) {
   if (tex == nullptr) return;
   uploads_.erase(tex);
   rowColours_.erase(tex);
+  middleRows_.erase(tex);
   layers_.Drop();
   SDL_DestroyTexture(tex);
 }
@@ -668,10 +669,11 @@ void SdlRenderer::DrawSprite(const Sprite& sprite, ScreenRect box, float angle, 
   SDL_Texture* tex = TextureFor(sprite.texture);
   if (tex == nullptr) return;
   if (sprite.border > 0 && std::abs(angle) < 0.01f) {
-    DrawNineSlice(tex, sprite.texture->Width(), sprite.texture->Height(), sprite.border, box, c);
+    DrawNineSlice(tex, sprite.texture->Width(), sprite.texture->Height(), sprite.border, box, c, sprite.texture.get());
     return;
   }
-  if (angle == 0 && DrawBands(tex, box, c)) return;
+  if (angle == 0)
+    if (const auto rows = rowColours_.find(tex); rows != rowColours_.end() && DrawBands(tex, rows->second, box, c)) return;
   if (angle == 0)
     if (SDL_Texture* scaled = PrescaledFor(sprite.texture, box)) tex = scaled;
   Copy(tex, nullptr, box, angle, c);
@@ -716,10 +718,8 @@ bool SdlRenderer::StretchRows(RowColours& picture, int height) {
 // screen interpolated; drawn as plain fills of the rows' colours it is the same picture to the bit,
 // for a fraction of the work. Only where the renderer's own stretch would be a plain linear one
 // onto unscaled output pixels: untinted and opaque, no clip, the viewport the whole output.
-bool SdlRenderer::DrawBands(SDL_Texture* tex, ScreenRect box, Color c) {
-  if (!software_) return false;
-  const auto found = rowColours_.find(tex);
-  if (found == rowColours_.end()) return false;
+bool SdlRenderer::DrawBands(SDL_Texture* tex, RowColours& picture, ScreenRect box, Color c) {
+  if (!software_ || !bands_) return false;
   const SDL_Color k = ToSdl(Clamped(c));
   if (k.r != 255 || k.g != 255 || k.b != 255 || k.a != 255) return false;
   int outW = 0, outH = 0;
@@ -729,7 +729,6 @@ bool SdlRenderer::DrawBands(SDL_Texture* tex, ScreenRect box, Color c) {
   const int w = static_cast<int>(box.w), h = static_cast<int>(box.h);
   const int x0 = std::max(x, 0), x1 = std::min(x + w, outW);
   if (w <= 0 || h <= 0 || x1 <= x0) return false;
-  RowColours& picture = found->second;
   if (picture.stretchedTo != h && !StretchRows(picture, h)) return false;
   LayerCache::Draw d = DrawOf(LayerCache::Draw::Kind::Bands, tex);
   d.blend = SDL_BLENDMODE_NONE;
@@ -745,7 +744,35 @@ bool SdlRenderer::DrawBands(SDL_Texture* tex, ScreenRect box, Color c) {
   return true;
 }
 
-void SdlRenderer::DrawNineSlice(SDL_Texture* tex, int tw, int th, int border, ScreenRect box, Color c) {
+// The rows of a nine-sliced picture's middle piece, when they are opaque and each one colour (a
+// raised box's gradient): that piece stretched is drawn in bands as a whole picture would be.
+SdlRenderer::RowColours* SdlRenderer::MiddleRows(SDL_Texture* tex, const Texture& picture, const SDL_Rect& middle) {
+  if (!software_ || !bands_) return nullptr;
+  const auto u = uploads_.find(tex);
+  if (u == uploads_.end()) return nullptr;
+  MiddleRowColours& m = middleRows_[tex];
+  if (m.content != u->second || !SDL_RectEquals(&m.middle, &middle)) {
+    m.content = u->second;
+    m.middle = middle;
+    m.rows = RowColours{};
+    const std::vector<std::uint8_t>& px = picture.Pixels();
+    const size_t stride = static_cast<size_t>(picture.Width()) * 4;
+    for (int y = middle.y; y < middle.y + middle.h; ++y) {
+      const std::uint8_t* first = px.data() + static_cast<size_t>(y) * stride + static_cast<size_t>(middle.x) * 4;
+      bool same = first[3] == 255;
+      for (int x = 1; x < middle.w && same; ++x) same = std::memcmp(first, first + x * 4, 4) == 0;
+      if (!same) {
+        m.rows.rows.clear();
+        break;
+      }
+      m.rows.rows.push_back(SDL_Color{first[0], first[1], first[2], first[3]});
+    }
+  }
+  return m.rows.rows.empty() ? nullptr : &m.rows;
+}
+
+void SdlRenderer::DrawNineSlice(SDL_Texture* tex, int tw, int th, int border, ScreenRect box, Color c,
+                                const Texture* picture) {
   const int sb = std::min({border, tw / 2, th / 2});
   const float db = std::min({static_cast<float>(sb), box.w / 2, box.h / 2});
   // Whole pixels of the output (a logical pixel may be 1.5 of them), so the nine pieces meet
@@ -768,10 +795,11 @@ void SdlRenderer::DrawNineSlice(SDL_Texture* tex, int tw, int th, int border, Sc
     for (int i = 0; i < 3; ++i) {
       if (dx[i + 1] <= dx[i] || dy[j + 1] <= dy[j] || tx[i + 1] <= tx[i] || ty[j + 1] <= ty[j]) continue;
       const SDL_Rect src{tx[i], ty[j], tx[i + 1] - tx[i], ty[j + 1] - ty[j]};
-      Copy(tex, &src,
-           {(dx[i] + nudge) / sx, (dy[j] + nudge) / sy, (dx[i + 1] - dx[i] + 2 * nudge) / sx,
-            (dy[j + 1] - dy[j] + 2 * nudge) / sy},
-           0, c);
+      const ScreenRect dst{(dx[i] + nudge) / sx, (dy[j] + nudge) / sy, (dx[i + 1] - dx[i] + 2 * nudge) / sx,
+                           (dy[j + 1] - dy[j] + 2 * nudge) / sy};
+      if (i == 1 && j == 1 && picture != nullptr)
+        if (RowColours* rows = MiddleRows(tex, *picture, src); rows != nullptr && DrawBands(tex, *rows, dst, c)) continue;
+      Copy(tex, &src, dst, 0, c);
     }
 }
 

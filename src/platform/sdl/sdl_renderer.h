@@ -78,6 +78,9 @@ class SdlRenderer : public Renderer {
   int LastFrameDraws() const { return draws_; }
   int LastFrameCalls() const { return calls_; }
   double LastFramePixels() const { return pixels_; }
+  // Stretched pictures whose rows are each one colour drawn as fills of those colours (on by
+  // default; the same pixels); off, every one goes through the renderer's own stretch.
+  void DrawStretchesInBands(bool on) { bands_ = on; }
   // Unchanging layers kept in a texture (on by default); off, every draw is made every frame.
   void KeepUnchangingLayers(bool on) { layers_.SetEnabled(on); }
   const LayerCache& Layers() const { return layers_; }
@@ -121,6 +124,13 @@ class SdlRenderer : public Renderer {
     std::vector<Run> runs;
   };
   static bool StretchRows(RowColours& picture, int height);
+  // The rows of a nine-sliced texture's middle piece, for the upload they were read from.
+  struct MiddleRowColours {
+    std::uint64_t content = 0;
+    SDL_Rect middle{};
+    RowColours rows;
+  };
+  RowColours* MiddleRows(SDL_Texture* tex, const Texture& picture, const SDL_Rect& middle);
   struct WorldItem;
 
   SDL_Texture* TextureFor(const std::shared_ptr<Texture>& tex);
@@ -134,11 +144,13 @@ class SdlRenderer : public Renderer {
   void DrawImage(const Image& image, ScreenRect box, float angle, float alpha, float dim);
   void DrawLabel(const Text& text, ScreenRect box, float scale, float angle, float alpha, float dim);
   void DrawSprite(const Sprite& sprite, ScreenRect box, float angle, Color c);
-  bool DrawBands(SDL_Texture* tex, ScreenRect box, Color c);
+  bool DrawBands(SDL_Texture* tex, RowColours& picture, ScreenRect box, Color c);
   bool TooFaintToMake(const std::shared_ptr<Texture>& tex, Color c) const;
   bool ViewIsWholeOutput(int& outW, int& outH) const;
   LayerCache::Draw DrawOf(LayerCache::Draw::Kind kind, SDL_Texture* tex) const;
-  void DrawNineSlice(SDL_Texture* tex, int tw, int th, int border, ScreenRect box, Color c);
+  // With the picture uploaded to `tex`, a middle piece of rows of one colour is drawn in bands.
+  void DrawNineSlice(SDL_Texture* tex, int tw, int th, int border, ScreenRect box, Color c,
+                     const Texture* picture = nullptr);
   void Copy(SDL_Texture* tex, const SDL_Rect* src, ScreenRect dst, float angle, Color c);
   void Geometry(SDL_Texture* tex, const std::vector<SDL_Vertex>& v, const std::vector<int>& idx);
   Vec2 ToScreen(const Camera* camera, Vec3 world) const;
@@ -148,6 +160,8 @@ class SdlRenderer : public Renderer {
   std::unordered_map<const Texture*, CachedTexture> textures_;
   std::unordered_map<SDL_Texture*, Coverage> coverage_;  // our textures
   std::unordered_map<SDL_Texture*, RowColours> rowColours_;  // those of them with rows of one colour
+  std::unordered_map<SDL_Texture*, MiddleRowColours> middleRows_;  // nine-sliced ones' middles
+  bool bands_ = true;
   bool software_ = false;  // the renderer draws with SDL's own software stretch
   std::vector<PrescaledTexture> prescaled_;
   std::vector<Overlay*> overlays_;
