@@ -65,7 +65,8 @@ int ColdStartChild(const char* data) {
   e.LoadSceneNow(scenes::kMenuScene);
   p.Step();  // the first frame of the menu, drawn
   // The moment of the first menu frame, then where the time went: up to main, the backend (SDL,
-  // renderer, fonts, audio), the splash built and drawn, the menu built and drawn.
+  // renderer, fonts, the store; the sound opens after the first frames), the splash built and
+  // drawn, the menu built and drawn.
   std::printf("%lld %lld %lld %lld\n", static_cast<long long>(MonotonicNs()), static_cast<long long>(entered),
               static_cast<long long>(backend), static_cast<long long>(splash));
   std::fflush(stdout);
@@ -220,7 +221,7 @@ int main(int argc, char** argv) {
     bench::PrintFigure("cold start: process start to first drawn menu frame (median)", Get("cold_start_ms"), "ms",
                        bench::Goal::AtMost, 100);
     bench::PrintFigure("  of it: exec and loading up to main", Get("cold_main_ms"), "ms");
-    bench::PrintFigure("  of it: SDL backend (video, renderer, fonts, audio)", Get("cold_backend_ms"), "ms");
+    bench::PrintFigure("  of it: SDL backend (video, renderer, fonts, the store)", Get("cold_backend_ms"), "ms");
     bench::PrintFigure("  of it: splash built and drawn (theme made)", Get("cold_splash_ms"), "ms");
     bench::PrintFigure("  of it: menu built and its first frame drawn", Get("cold_menu_ms"), "ms");
     bench::PrintFigure("game program: start to exit, first menu frame + PNG (median)", Get("game_start_to_exit_ms"), "ms");
