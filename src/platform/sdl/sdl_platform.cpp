@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "platform/log.h"
 #include "platform/png.h"
@@ -30,7 +31,7 @@ void MarkStart(const char* step) {
 #ifdef __EMSCRIPTEN__
   web::MarkStart(step);
 #else
-  (void)step;
+  if (std::getenv("QTIME")) { timespec t; clock_gettime(CLOCK_MONOTONIC, &t); std::fprintf(stderr, "T %lld %s\n", (long long)t.tv_sec*1000000000LL+t.tv_nsec, step); }
 #endif
 }
 }  // namespace
@@ -58,6 +59,11 @@ Key KeyFromSdl(SDL_Keycode key) {
 SdlPlatform::SdlPlatform(SdlOptions options) : options_(std::move(options)) {
   MarkStart("start");
   if (StandInAdverts::NoVideoFromEnvironment()) options_.videoReady = false;
+  auto files = std::make_unique<SdlFileSystem>(options_.assetsFolder, options_.dataFolder);
+  files_ = files.get();
+  // The store's file is opened and checked beside SDL's start and the drawing's, where there are
+  // threads: it is the slowest step of a first launch (the file is made and synced).
+  auto store = StartAside([path = files->PersistentDataPath() + "/prefs.db"] { return KeyValueStore::Open(path).release(); });
   // Touches are handled as touches; neither kind of event is made up from the other.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -67,18 +73,16 @@ SdlPlatform::SdlPlatform(SdlOptions options) : options_(std::move(options)) {
   if (SDL_Init(SDL_INIT_EVENTS) != 0) {
     error_ = std::string("SDL cannot start: ") + SDL_GetError();
     Log::Error(error_);
+    std::unique_ptr<KeyValueStore>(store.get());  // closed as it is: nothing will use it
     return;
   }
+  MarkStart("sdlinit");
   if (TTF_Init() != 0) Log::Error(std::string("text: cannot start the font library: ") + TTF_GetError());
 
   ok_ = options_.offscreen || CreateWindow();
   if (!ok_) Log::Error(error_);
 
   EngineServices s;
-  auto files = std::make_unique<SdlFileSystem>(options_.assetsFolder, options_.dataFolder);
-  files_ = files.get();
-  // The store's file is opened and checked beside the drawing's start, where there are threads.
-  auto store = StartAside([path = files->PersistentDataPath() + "/prefs.db"] { return KeyValueStore::Open(path).release(); });
   auto audio = std::make_unique<SoundOutput>();
   audio_ = audio.get();
   auto shell = std::make_unique<SdlShell>(window_);
@@ -127,7 +131,9 @@ void SdlPlatform::MakeDrawing() {
     if (!ok_) Log::Error(error_);
   }
   if (sdlRenderer_ != nullptr) {
+    MarkStart("pre-renderer");
     renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, *files_, kFont, kBoldFont);
+    MarkStart("SdlRenderer");
     renderer_->AddOverlay(adverts_);
     renderer_->AddOverlay(shell_);
   }
@@ -166,7 +172,9 @@ SdlPlatform::~SdlPlatform() {
 }
 
 void SdlPlatform::EndProcess(int code) {
+  MarkStart("endprocess");
   if (engine_) engine_->CloseStore();
+  MarkStart("exit");
   std::fflush(nullptr);
   std::_Exit(code);
 }
@@ -219,6 +227,7 @@ bool SdlPlatform::CreateRenderer() {
 bool SdlPlatform::CreateOffscreen() {
   // The clipboard wants a video driver; the picture itself needs none.
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) SDL_ClearError();
+  MarkStart("video init");
   const bool sized = options_.width > 0 && options_.height > 0;
   surface_ = SDL_CreateRGBSurfaceWithFormat(0, sized ? options_.width : SdlRenderer::kWidth,
                                             sized ? options_.height : SdlRenderer::kHeight, 32,
@@ -227,6 +236,7 @@ bool SdlPlatform::CreateOffscreen() {
     error_ = std::string("cannot make the offscreen picture: ") + SDL_GetError();
     return false;
   }
+  MarkStart("surface");
   sdlRenderer_ = SDL_CreateSoftwareRenderer(surface_);
   if (sdlRenderer_ == nullptr) {
     error_ = std::string("cannot draw offscreen: ") + SDL_GetError();
@@ -639,6 +649,7 @@ bool SdlPlatform::SaveScreenshot(const std::string& path) {
     Step();
     return pendingScreenshot_.empty();
   }
+  MarkStart("png start");
   std::string why;
   if (!WritePng(surface_, path, why)) {
     Log::Error("cannot write the screenshot " + path + ": " + why);
