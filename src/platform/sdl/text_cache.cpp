@@ -131,7 +131,10 @@ TextImage TextCache::Get(const std::string& text, int pixelSize, Color color, bo
     return it->second.image;
   }
   TTF_Font* font = Font(pixelSize, bold, 0);
-  if (font == nullptr) return {};
+  if (font == nullptr) {  // said once: the label is not tried again while it is shown
+    entries_[key] = Entry{{}, frame_};
+    return {};
+  }
   SDL_Surface* glyphs = RenderGlyphs(font, text, ToSdl(color), wrapWidth, align);
   if (glyphs == nullptr) {
     Log::Warning(std::string("text: cannot draw \"") + text + "\": " + TTF_GetError());
