@@ -30,7 +30,7 @@ void AudioSource::Play() {
   paused_ = false;
   startedAt_ = Now(*this);
   s->NotePlayed(*this);
-  if (s->Device() != nullptr) s->Device()->Play(voice_, *clip, loop, volume);
+  if (s->Device() != nullptr) s->Device()->Play(voice_, clip, loop, volume);
 }
 
 void AudioSource::Stop() {

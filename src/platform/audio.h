@@ -17,7 +17,8 @@ class AudioSource;
 class AudioDevice {
  public:
   virtual ~AudioDevice() = default;
-  virtual void Play(int voice, const AudioClip& clip, bool loop, float volume) = 0;
+  // The clip is shared, so a device may keep playing it (or keep it for later) without a copy.
+  virtual void Play(int voice, const AudioClipPtr& clip, bool loop, float volume) = 0;
   virtual void Pause(int voice) = 0;
   virtual void Resume(int voice) = 0;
   virtual void Stop(int voice) = 0;

@@ -13,12 +13,12 @@
 
 namespace {
 
-engine::AudioClip Tone(const std::string& name, double seconds) {
-  engine::AudioClip c;
-  c.name = name;
-  c.sampleRate = 22050;
-  c.samples.resize(static_cast<size_t>(seconds * c.sampleRate));
-  for (size_t i = 0; i < c.samples.size(); ++i) c.samples[i] = static_cast<std::int16_t>((i % 50) * 400 - 10000);
+engine::AudioClipPtr Tone(const std::string& name, double seconds) {
+  auto c = std::make_shared<engine::AudioClip>();
+  c->name = name;
+  c->sampleRate = 22050;
+  c->samples.resize(static_cast<size_t>(seconds * c->sampleRate));
+  for (size_t i = 0; i < c->samples.size(); ++i) c->samples[i] = static_cast<std::int16_t>((i % 50) * 400 - 10000);
   return c;
 }
 
@@ -45,7 +45,7 @@ TEST(MixerAudio, PlaysLoopsPausesResumesAndScalesEveryVoiceByTheMasterVolume) {
   ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
   engine::sdl::MixerAudio audio;
   ASSERT_TRUE(audio.Open());
-  const engine::AudioClip blip = Tone("blip", 0.05), music = Tone("music", 0.2);
+  const engine::AudioClipPtr blip = Tone("blip", 0.05), music = Tone("music", 0.2);
   audio.Play(1, blip, false, 1.0f);
   audio.Play(2, music, true, 0.5f);
   EXPECT_EQ(audio.ActiveVoiceCount(), 2);
@@ -72,18 +72,18 @@ TEST(MixerAudio, PlaysLoopsPausesResumesAndScalesEveryVoiceByTheMasterVolume) {
   EXPECT_EQ(audio.ChannelVolume(2), -1);
   // An empty clip is refused with a line, not played.
   engine::LogCapture cap;
-  audio.Play(4, engine::AudioClip{"nothing", 22050, {}}, false, 1.0f);
+  audio.Play(4, std::make_shared<engine::AudioClip>(engine::AudioClip{"nothing", 22050, {}}), false, 1.0f);
   EXPECT_EQ(audio.ChannelVolume(4), -1);
   EXPECT_TRUE(cap.Contains("nothing"));
 }
 
 // The device opens beside the first frames, and nothing waits for it: what is asked of the voices
-// meanwhile is done, in order, once it is taken (a clip given as a temporary included).
+// meanwhile is done, in order, once it is taken (a clip nobody else holds any more included).
 TEST(MixerAudio, WhatIsAskedBeforeTheDeviceIsReadyIsDoneOnceItIsTaken) {
   ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
   std::promise<void> ready;
   engine::sdl::MixerAudio audio(ready.get_future().share());
-  const engine::AudioClip music = Tone("music", 0.2), blip = Tone("blip", 0.2), click = Tone("click", 0.2);
+  const engine::AudioClipPtr music = Tone("music", 0.2), blip = Tone("blip", 0.2), click = Tone("click", 0.2);
   audio.Play(1, music, true, 0.5f);
   audio.Play(2, blip, true, 1.0f);
   audio.Stop(2);  // never heard
@@ -113,7 +113,7 @@ TEST(MixerAudio, WithNoAudioDeviceTheGameRunsSilentlyAfterOneLogLine) {
   engine::sdl::MixerAudio audio;
   EXPECT_FALSE(audio.Open());
   EXPECT_EQ(cap.Count("no audio device", true), 1);
-  const engine::AudioClip blip = Tone("blip", 0.05);
+  const engine::AudioClipPtr blip = Tone("blip", 0.05);
   audio.Play(1, blip, true, 1.0f);
   audio.Pause(1);
   audio.Resume(1);
@@ -129,7 +129,7 @@ TEST(MixerAudio, TheGamesSourcesReachTheMixerAndTheListenerVolumeMutesThem) {
   ASSERT_TRUE(p->Ok());
   if (!p->GetAudio().Open()) GTEST_SKIP() << "the dummy audio driver is not in this SDL build";
   engine::Ref<engine::AudioSource> source;
-  auto clip = std::make_shared<engine::AudioClip>(Tone("music", 0.3));
+  auto clip = Tone("music", 0.3);
   p->GetEngine().RegisterScene(0, "sound", [&](engine::Scene& s) {
     source = &s.CreateObject("AudioManager").AddComponent<engine::AudioSource>(clip, true);
   });
@@ -150,7 +150,7 @@ TEST(MixerAudio, SuspendedEverythingHoldsStillAndOnlyWhatItHeldCarriesOn) {
   ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
   engine::sdl::MixerAudio audio;
   ASSERT_TRUE(audio.Open());
-  const engine::AudioClip music = Tone("music", 0.2), click = Tone("click", 0.2);
+  const engine::AudioClipPtr music = Tone("music", 0.2), click = Tone("click", 0.2);
   audio.Play(1, music, true, 1.0f);
   audio.Play(2, click, true, 1.0f);
   // The mixer marks a pause with the clock's milliseconds, and in its first millisecond that reads 0

@@ -28,7 +28,7 @@ MixerAudio::MixerAudio(std::shared_future<void> openAfter) : MixerAudio() {
   begun_ = true;
   starting_ = StartAside([openAfter] {
     openAfter.wait();
-    return OpenDevice();
+    return OpenDeviceBeside();
   });
 }
 
@@ -37,7 +37,7 @@ void MixerAudio::StartOpening() { BeginOpening(); }
 void MixerAudio::BeginOpening() const {
   if (!awaiting_ || begun_) return;
   begun_ = true;
-  starting_ = StartAside(&MixerAudio::OpenDevice);
+  starting_ = StartAside(&MixerAudio::OpenDeviceBeside);
 }
 
 MixerAudio::Started MixerAudio::OpenDevice() {
@@ -58,6 +58,13 @@ MixerAudio::Started MixerAudio::OpenDevice() {
   mix->QuerySpec(&s.rate, &s.format, &s.channels);
   s.count = mix->AllocateChannels(32);
   s.mix = mix;
+  return s;
+}
+
+// On a thread SDL did not start, what SDL keeps for the thread (its error text) is freed by hand.
+MixerAudio::Started MixerAudio::OpenDeviceBeside() {
+  Started s = OpenDevice();
+  SDL_TLSCleanup();
   return s;
 }
 
@@ -102,6 +109,12 @@ void MixerAudio::PlayPending() const {
 }
 
 MixerAudio::~MixerAudio() {
+  if (Settling() && !begun_) {
+    // Never opened (the game ended before its first rest): there is nothing to open just to close.
+    pending_.clear();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
   Settle();
   if (!open_) return;
   mix_->HaltChannel(-1);
@@ -113,58 +126,51 @@ MixerAudio::~MixerAudio() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-// The engine's mono 16-bit clip, copied once and kept (the device's format comes later).
-MixerAudio::Converted* MixerAudio::Copied(const AudioClip& clip) const {
-  auto it = chunks_.find(&clip);
-  // A clip freed and another made at the same address: copy again, and forget the old one's plays.
-  if (it != chunks_.end() && (it->second->name != clip.name || it->second->sampleCount != clip.samples.size())) {
-    Converted* gone = it->second.get();
-    std::erase_if(pending_, [gone](const auto& p) { return p.second.clip == gone; });
-    if (gone->chunk != nullptr) {
-      for (auto& [voice, v] : voices_)
-        if (v.channel >= 0 && mix_->GetChunk(v.channel) == gone->chunk) mix_->HaltChannel(v.channel);
-      mix_->FreeChunk(gone->chunk);
-    }
-    chunks_.erase(it);
-    it = chunks_.end();
-  }
-  if (it != chunks_.end()) return it->second->bytes.empty() ? nullptr : it->second.get();
-
+// The clip, kept for the mixer (its samples are not copied unless the device wants another format).
+MixerAudio::Converted* MixerAudio::Kept(const AudioClipPtr& clip) const {
+  if (!clip) return nullptr;
+  auto it = chunks_.find(clip.get());
+  if (it != chunks_.end()) return it->second->chunk == nullptr && it->second->loaded ? nullptr : it->second.get();
   auto conv = std::make_unique<Converted>();
-  conv->name = clip.name;
-  conv->sampleCount = clip.samples.size();
-  conv->sampleRate = clip.sampleRate;
+  conv->clip = clip;
   Converted* c = conv.get();
-  chunks_[&clip] = std::move(conv);
-  if (clip.samples.empty() || clip.sampleRate <= 0) {
-    Log::Warning("sound \"" + clip.name + "\" has no samples; not played");
+  chunks_[clip.get()] = std::move(conv);
+  if (clip->samples.empty() || clip->sampleRate <= 0) {
+    Log::Warning("sound \"" + clip->name + "\" has no samples; not played");
+    c->loaded = true;  // and never will be
     return nullptr;
   }
-  const size_t inBytes = clip.samples.size() * sizeof(std::int16_t);
-  c->bytes.resize(inBytes);
-  std::memcpy(c->bytes.data(), clip.samples.data(), inBytes);
   return c;
 }
 
-// Converts a copied clip to the device's format once, and hands it to the mixer.
+// Hands a kept clip to the mixer once: as it is where it is in the device's format, else converted.
 Mix_Chunk* MixerAudio::Loaded(Converted& c) const {
   if (c.loaded) return c.chunk;
   c.loaded = true;
+  const AudioClip& clip = *c.clip;
+  const size_t inBytes = clip.samples.size() * sizeof(std::int16_t);
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, c.sampleRate, deviceFormat_, static_cast<Uint8>(deviceChannels_),
-                        deviceRate_) < 0) {
-    Log::Warning("sound \"" + c.name + "\" cannot be converted: " + SDL_GetError());
+  const int built = SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, clip.sampleRate, deviceFormat_,
+                                      static_cast<Uint8>(deviceChannels_), deviceRate_);
+  if (built < 0) {
+    Log::Warning("sound \"" + clip.name + "\" cannot be converted: " + SDL_GetError());
     return nullptr;
   }
-  const size_t inBytes = c.bytes.size();
+  if (built == 0) {
+    // The device plays the clip's own samples, which the clip held here keeps alive.
+    c.chunk = mix_->QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(clip.samples.data())),
+                                  static_cast<Uint32>(inBytes));
+    return c.chunk;
+  }
   c.bytes.resize(inBytes * static_cast<size_t>(std::max(1, cvt.len_mult)));
+  std::memcpy(c.bytes.data(), clip.samples.data(), inBytes);
   cvt.buf = c.bytes.data();
   cvt.len = static_cast<int>(inBytes);
-  if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
-    Log::Warning("sound \"" + c.name + "\" cannot be converted: " + SDL_GetError());
+  if (SDL_ConvertAudio(&cvt) != 0) {
+    Log::Warning("sound \"" + clip.name + "\" cannot be converted: " + SDL_GetError());
     return nullptr;
   }
-  c.bytes.resize(static_cast<size_t>(cvt.needed ? cvt.len_cvt : cvt.len));
+  c.bytes.resize(static_cast<size_t>(cvt.len_cvt));
   c.chunk = mix_->QuickLoad_RAW(c.bytes.data(), static_cast<Uint32>(c.bytes.size()));
   return c.chunk;
 }
@@ -216,16 +222,16 @@ void MixerAudio::PlayNow(int voice, Converted& clip, bool loop, float volume) co
   VoiceState v{ch, volume};
   ApplyVolume(v);
   if (mix_->PlayChannel(ch, chunk, loop ? -1 : 0) < 0) {
-    Log::Warning("sound \"" + clip.name + "\" did not play: " + SDL_GetError());
+    Log::Warning("sound \"" + clip.clip->name + "\" did not play: " + SDL_GetError());
     return;
   }
   voices_[voice] = v;
 }
 
-void MixerAudio::Play(int voice, const AudioClip& clip, bool loop, float volume) {
+void MixerAudio::Play(int voice, const AudioClipPtr& clip, bool loop, float volume) {
   if (!Settling() && !open_) return;
   pending_.erase(voice);
-  Converted* c = Copied(clip);
+  Converted* c = Kept(clip);
   if (c == nullptr) {
     Stop(voice);
     return;

@@ -47,7 +47,7 @@ class MixerAudio : public AudioDevice {
   // and closing would wait for the audio thread to wake.
   void LeaveDeviceOpen() { leaveOpen_ = true; }
 
-  void Play(int voice, const AudioClip& clip, bool loop, float volume) override;
+  void Play(int voice, const AudioClipPtr& clip, bool loop, float volume) override;
   void Pause(int voice) override;
   void Resume(int voice) override;
   void Stop(int voice) override;
@@ -67,14 +67,12 @@ class MixerAudio : public AudioDevice {
   bool VoicePaused(int voice) const;
 
  private:
-  // A clip's samples, copied when it is first played and converted to the device's format once
-  // the device is there.
+  // A clip as the mixer plays it, made once the device is there: its own samples where they are
+  // in the device's format (kept alive by the clip held here), else a converted copy.
   struct Converted {
-    std::string name;
-    size_t sampleCount = 0;
-    int sampleRate = 0;
-    std::vector<std::uint8_t> bytes;  // mono 16-bit until loaded, then the device's format
-    bool loaded = false;              // converted and handed to the mixer (chunk may still be null)
+    AudioClipPtr clip;
+    std::vector<std::uint8_t> bytes;  // the converted copy, when one is needed
+    bool loaded = false;              // handed to the mixer (chunk may still be null)
     Mix_Chunk* chunk = nullptr;
   };
   // A play asked for before the device was taken, with what was asked of its voice since.
@@ -98,13 +96,14 @@ class MixerAudio : public AudioDevice {
     int count = 32;
   };
   static Started OpenDevice();
+  static Started OpenDeviceBeside();  // OpenDevice on a thread of its own
   // Takes the opened device, waiting for it (or says in one line why there is none), and does
   // what was asked meanwhile.
   void Settle() const;
   bool Settling() const { return awaiting_; }
   void BeginOpening() const;
   void PlayPending() const;
-  Converted* Copied(const AudioClip& clip) const;  // null: the clip cannot be played (said in a line)
+  Converted* Kept(const AudioClipPtr& clip) const;  // null: the clip cannot be played (said in a line)
   Mix_Chunk* Loaded(Converted& c) const;
   void PlayNow(int voice, Converted& clip, bool loop, float volume) const;
   int FreeChannel() const;

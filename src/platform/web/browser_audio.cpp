@@ -41,9 +41,9 @@ int BrowserAudio::ClipFor(const AudioClip& clip) {
   return made.id;
 }
 
-void BrowserAudio::Play(int voice, const AudioClip& clip, bool loop, float volume) {
-  if (!open_) return;
-  const int id = ClipFor(clip);
+void BrowserAudio::Play(int voice, const AudioClipPtr& clip, bool loop, float volume) {
+  if (!open_ || !clip) return;
+  const int id = ClipFor(*clip);
   if (id < 0) {
     quillory_sound_stop(voice);
     return;

@@ -32,7 +32,7 @@ class BrowserAudio : public AudioDevice {
   bool TakeIfReady() { return true; }
   void LeaveDeviceOpen() {}  // a page's sound ends with the page
 
-  void Play(int voice, const AudioClip& clip, bool loop, float volume) override;
+  void Play(int voice, const AudioClipPtr& clip, bool loop, float volume) override;
   void Pause(int voice) override;
   void Resume(int voice) override;
   void Stop(int voice) override;
