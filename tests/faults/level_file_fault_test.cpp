@@ -14,6 +14,7 @@
 #include "platform/store.h"
 #include "scenes/level_content.h"
 #include "scenes/play_scene.h"
+#include "support/emulated.h"
 
 namespace {
 
@@ -80,7 +81,10 @@ TEST(LevelFileFaults, EachBadValueIsSaidInOneLineAndOnlyItsLevelIsRefused) {
     const auto started = std::chrono::steady_clock::now();
     game.OpenBeginner(1);
     ASSERT_EQ(game.Scene(), scenes::kPlayScene);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5)) << "the play scene took far too long";
+    // A guard against a bad value that hangs the game, not a speed target: the arm64 suite runs
+    // under an emulator, on a machine that may be busy, and is given more time.
+    const auto guard = std::chrono::seconds(testsupport::kEmulated ? 30 : 5);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, guard) << "the play scene took far too long";
     int saying = 0;
     for (const auto& l : log.Lines())
       if (l.level == engine::LogLevel::Error && l.text.find(c.line) != std::string::npos) ++saying;
