@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 
 #include "platform/log.h"
 #include "platform/png.h"
@@ -31,7 +30,7 @@ void MarkStart(const char* step) {
 #ifdef __EMSCRIPTEN__
   web::MarkStart(step);
 #else
-  if (std::getenv("QTIME")) { timespec t; clock_gettime(CLOCK_MONOTONIC, &t); std::fprintf(stderr, "T %lld %s\n", (long long)t.tv_sec*1000000000LL+t.tv_nsec, step); }
+  (void)step;
 #endif
 }
 }  // namespace
@@ -76,7 +75,6 @@ SdlPlatform::SdlPlatform(SdlOptions options) : options_(std::move(options)) {
     std::unique_ptr<KeyValueStore>(store.get());  // closed as it is: nothing will use it
     return;
   }
-  MarkStart("sdlinit");
   if (TTF_Init() != 0) Log::Error(std::string("text: cannot start the font library: ") + TTF_GetError());
 
   ok_ = options_.offscreen || CreateWindow();
@@ -131,9 +129,7 @@ void SdlPlatform::MakeDrawing() {
     if (!ok_) Log::Error(error_);
   }
   if (sdlRenderer_ != nullptr) {
-    MarkStart("pre-renderer");
     renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, *files_, kFont, kBoldFont);
-    MarkStart("SdlRenderer");
     renderer_->AddOverlay(adverts_);
     renderer_->AddOverlay(shell_);
   }
@@ -172,9 +168,7 @@ SdlPlatform::~SdlPlatform() {
 }
 
 void SdlPlatform::EndProcess(int code) {
-  MarkStart("endprocess");
   if (engine_) engine_->CloseStore();
-  MarkStart("exit");
   std::fflush(nullptr);
   std::_Exit(code);
 }
@@ -227,7 +221,6 @@ bool SdlPlatform::CreateRenderer() {
 bool SdlPlatform::CreateOffscreen() {
   // The clipboard wants a video driver; the picture itself needs none.
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) SDL_ClearError();
-  MarkStart("video init");
   const bool sized = options_.width > 0 && options_.height > 0;
   surface_ = SDL_CreateRGBSurfaceWithFormat(0, sized ? options_.width : SdlRenderer::kWidth,
                                             sized ? options_.height : SdlRenderer::kHeight, 32,
@@ -236,7 +229,6 @@ bool SdlPlatform::CreateOffscreen() {
     error_ = std::string("cannot make the offscreen picture: ") + SDL_GetError();
     return false;
   }
-  MarkStart("surface");
   sdlRenderer_ = SDL_CreateSoftwareRenderer(surface_);
   if (sdlRenderer_ == nullptr) {
     error_ = std::string("cannot draw offscreen: ") + SDL_GetError();
@@ -649,7 +641,6 @@ bool SdlPlatform::SaveScreenshot(const std::string& path) {
     Step();
     return pendingScreenshot_.empty();
   }
-  MarkStart("png start");
   std::string why;
   if (!WritePng(surface_, path, why)) {
     Log::Error("cannot write the screenshot " + path + ": " + why);
