@@ -34,6 +34,19 @@ Cache& TheCache() {
   return cache;
 }
 
+// The index the cache now serves, for the bytes with that hash, size and stamp; its problem, if
+// any, is said once, as it is taken. The cache's mutex is held.
+std::shared_ptr<const DailyPuzzles> Adopt(Cache& cache, std::shared_ptr<const DailyPuzzles> index, std::size_t hash,
+                                          std::size_t size, const std::optional<std::string>& stamp) {
+  cache.index = std::move(index);
+  cache.pending = {};
+  cache.hash = hash;
+  cache.size = size;
+  cache.stamp = stamp;
+  if (!cache.index->Problem().empty()) engine::Log::Warning("daily: " + cache.index->Problem());
+  return cache.index;
+}
+
 // Where a JSON value lies in the text: [begin, end).
 struct Span {
   std::size_t begin = 0, end = 0;
@@ -229,15 +242,8 @@ std::shared_ptr<const DailyPuzzles> DailyPuzzles::Load(const engine::FileSystem&
   if (stamp) {
     std::lock_guard lock(cache.mutex);
     if (cache.index && cache.stamp == stamp) return cache.index;
-    if (cache.pending.valid() && cache.pendingStamp == stamp) {
-      cache.index = cache.pending.get();
-      cache.pending = {};
-      cache.hash = cache.pendingHash;
-      cache.size = cache.pendingSize;
-      cache.stamp = stamp;
-      if (!cache.index->Problem().empty()) engine::Log::Warning("daily: " + cache.index->Problem());
-      return cache.index;
-    }
+    if (cache.pending.valid() && cache.pendingStamp == stamp)
+      return Adopt(cache, cache.pending.get(), cache.pendingHash, cache.pendingSize, stamp);
   }
   auto bytes = files.ReadAsset(kDailyFile);
   if (!bytes) {
@@ -254,13 +260,7 @@ std::shared_ptr<const DailyPuzzles> DailyPuzzles::Load(const engine::FileSystem&
     return cache.index;
   }
   const bool prefetched = cache.pending.valid() && cache.pendingHash == hash && cache.pendingSize == text.size();
-  cache.index = prefetched ? cache.pending.get() : FromText(text);
-  cache.pending = {};
-  cache.hash = hash;
-  cache.size = text.size();
-  cache.stamp = stamp;
-  if (!cache.index->Problem().empty()) engine::Log::Warning("daily: " + cache.index->Problem());
-  return cache.index;
+  return Adopt(cache, prefetched ? cache.pending.get() : FromText(text), hash, text.size(), stamp);
 }
 
 void DailyPuzzles::Prefetch(const engine::FileSystem& files) {
